@@ -1,0 +1,49 @@
+#pragma once
+// An absolute URL (scheme://user:password@host:port/path?query#fragment),
+// parsed once. Texts that are not absolute URLs give no URL.
+#include <optional>
+#include <string>
+
+namespace net {
+
+class URL {
+public:
+    URL() = default;  // the empty URL; isValid() is false
+    // Parses text; an unparseable text gives an invalid URL (see URLWithString).
+    explicit URL(const std::string& text);
+    // Nullopt unless text is an absolute URL with a scheme and (for http and
+    // https) a host. Characters that may not stand in a URL (blanks, quotes,
+    // non-ASCII) make the text unparseable: escape them first.
+    static std::optional<URL> URLWithString(const std::string& text);
+
+    bool isValid() const { return valid_; }
+    const std::string& absoluteString() const { return text_; }
+    // The parts as written (still percent-escaped); empty when absent.
+    const std::string& scheme() const { return scheme_; }  // lower case
+    const std::string& user() const { return user_; }
+    const std::string& password() const { return password_; }
+    const std::string& host() const { return host_; }
+    // The explicit port, or 0 when the URL gives none.
+    int port() const { return port_; }
+    // The port in force: the explicit one, else 80 for http and 443 for https.
+    int effectivePort() const;
+    const std::string& path() const { return path_; }  // "/" at least for http(s)
+    const std::string& query() const { return query_; }  // without the "?"
+    bool hasQuery() const { return hasQuery_; }
+    const std::string& fragment() const { return fragment_; }
+    // The absolute string up to its first "?" (or "#").
+    std::string stringWithoutQuery() const;
+    // The same URL without user name and password.
+    std::string stringWithoutCredentials() const;
+
+    std::string description() const { return text_; }
+    bool operator==(const URL& other) const { return text_ == other.text_; }
+
+private:
+    bool valid_ = false;
+    std::string text_, scheme_, user_, password_, host_, path_, query_, fragment_;
+    int port_ = 0;
+    bool hasQuery_ = false;
+};
+
+}  // namespace net

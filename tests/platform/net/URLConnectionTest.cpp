@@ -1,0 +1,317 @@
+#include <gtest/gtest.h>
+
+#include <atomic>
+#include <thread>
+
+#include "TestEnvironment.h"
+#include "fakes/HttpServer.h"
+#include "platform/base/RunLoop.h"
+#include "platform/net/CookieStorage.h"
+#include "platform/net/URLConnection.h"
+
+namespace {
+
+// Records every report of a connection, in order.
+class Recorder : public net::URLConnectionDelegate {
+public:
+    std::vector<std::string> events;
+    std::optional<net::URLResponse> response;
+    std::string body;
+    std::optional<net::Error> error;
+    bool cancelOnResponse = false;
+
+    void didReceiveResponse(net::URLConnection& c, const net::URLResponse& r) override {
+        events.push_back("response");
+        response = r;
+        if (cancelOnResponse) c.cancel();
+    }
+    void didReceiveData(net::URLConnection&, const base::Data& d) override {
+        if (events.empty() || events.back() != "data") events.push_back("data");
+        body.append(d.begin(), d.end());
+    }
+    void didFinishLoading(net::URLConnection&) override { events.push_back("finish"); }
+    void didFailWithError(net::URLConnection&, const net::Error& e) override {
+        events.push_back("fail");
+        error = e;
+    }
+    bool done() const {
+        return !events.empty() && (events.back() == "finish" || events.back() == "fail");
+    }
+};
+
+class URLConnectionTest : public ::testing::Test {
+protected:
+    void SetUp() override { base::RunLoop::main(); }
+    void TearDown() override { net::CookieStorage::sharedHTTPCookieStorage().deleteAllCookies(); }
+
+    std::shared_ptr<Recorder> load(net::URLRequest request) {
+        auto rec = std::make_shared<Recorder>();
+        auto connection = net::URLConnection::connectionWithRequest(request, rec);
+        EXPECT_TRUE(connection);
+        base::RunLoop::main().runUntil([&] { return rec->done(); }, 10);
+        // Anything more would be a second report.
+        base::RunLoop::main().runUntil([] { return false; }, 0.05);
+        return rec;
+    }
+    net::URLRequest request(const std::string& path) { return net::URLRequest(net::URL(server.url(path))); }
+
+    test::TempHome home;
+    fakes::HttpServer server;
+};
+
+TEST_F(URLConnectionTest, ReportsResponseDataAndFinishInOrder) {
+    server.on("GET", "/hello", fakes::Reply::text(200, "hello world").withHeader("X-Extra", "yes"));
+    auto rec = load(request("/hello?a=1"));
+    EXPECT_EQ(rec->events, (std::vector<std::string>{"response", "data", "finish"}));
+    ASSERT_TRUE(rec->response);
+    EXPECT_EQ(rec->response->statusCode(), 200);
+    EXPECT_EQ(rec->response->valueForHeaderField("x-extra"), "yes");
+    EXPECT_EQ(rec->response->mimeType(), "text/plain");
+    EXPECT_EQ(rec->response->url().absoluteString(), server.url("/hello?a=1"));
+    EXPECT_EQ(rec->body, "hello world");
+
+    auto sent = server.lastRequest();
+    ASSERT_TRUE(sent);
+    EXPECT_EQ(sent->method, "GET");
+    EXPECT_EQ(sent->path, "/hello");
+    EXPECT_EQ(sent->query, "a=1");
+    EXPECT_EQ(sent->body, "");
+    EXPECT_FALSE(sent->hasHeader("Content-Length"));
+    EXPECT_FALSE(sent->hasHeader("Expect"));
+    EXPECT_EQ(sent->header("User-Agent"), "Tolvek/0.1");
+}
+
+TEST_F(URLConnectionTest, ErrorStatusesAreAnswersNotFailures) {
+    server.on("GET", "/denied", fakes::Reply::text(401, "who are you"));
+    server.on("GET", "/broken", fakes::Reply::text(500, "it broke"));
+    for (auto [path, status, body] : {std::tuple{"/denied", 401, "who are you"}, std::tuple{"/broken", 500, "it broke"}}) {
+        auto rec = load(request(path));
+        EXPECT_EQ(rec->events, (std::vector<std::string>{"response", "data", "finish"})) << path;
+        ASSERT_TRUE(rec->response);
+        EXPECT_EQ(rec->response->statusCode(), status);
+        EXPECT_EQ(rec->body, body);
+    }
+}
+
+TEST_F(URLConnectionTest, PostsTheBodyByteForByte) {
+    server.on("POST", "/add", fakes::Reply::text(201, "made"));
+    net::URLRequest r = request("/add");
+    r.setHTTPMethod("POST");
+    const std::string body = "text=Gr\xC3\xBC\xC3\x9F" "e \xE2\x9C\x93 \xF0\x9F\x98\x80&n=%2B1";
+    r.setHTTPBody(std::string_view(body));
+    r.setValue(std::string("application/x-www-form-urlencoded; charset=utf-8"), "Content-Type");
+    r.setValue(std::string("1"), "X-Custom");
+    auto rec = load(r);
+    ASSERT_TRUE(rec->response);
+    EXPECT_EQ(rec->response->statusCode(), 201);
+    auto sent = server.lastRequest();
+    ASSERT_TRUE(sent);
+    EXPECT_EQ(sent->method, "POST");
+    EXPECT_EQ(sent->body, body);
+    EXPECT_EQ(sent->header("Content-Length"), std::to_string(body.size()));
+    EXPECT_EQ(sent->header("X-Custom"), "1");
+    EXPECT_EQ(sent->form().at("n"), "+1");
+}
+
+TEST_F(URLConnectionTest, OtherMethodsAndEmptyPosts) {
+    server.on("DELETE", "/item", fakes::Reply::text(200, "gone"));
+    server.on("POST", "/empty", fakes::Reply::text(200, "ok"));
+    net::URLRequest del = request("/item");
+    del.setHTTPMethod("DELETE");
+    EXPECT_EQ(load(del)->body, "gone");
+    net::URLRequest post = request("/empty");
+    post.setHTTPMethod("POST");
+    EXPECT_EQ(load(post)->body, "ok");
+    auto sent = server.lastRequest();
+    ASSERT_TRUE(sent);
+    EXPECT_EQ(sent->method, "POST");
+    EXPECT_EQ(sent->header("Content-Length"), "0");
+}
+
+TEST_F(URLConnectionTest, ARefusedConnectionFailsOnceWithoutResponse) {
+    int port = 0;
+    {
+        fakes::HttpServer gone;
+        port = gone.port();
+    }
+    auto rec = load(net::URLRequest(net::URL("http://127.0.0.1:" + std::to_string(port) + "/x")));
+    EXPECT_EQ(rec->events, (std::vector<std::string>{"fail"}));
+    EXPECT_FALSE(rec->response);
+    ASSERT_TRUE(rec->error);
+    EXPECT_EQ(rec->error->domain(), net::URLErrorDomain);
+    EXPECT_EQ(rec->error->code(), net::URLErrorCode::CannotConnectToHost);
+    EXPECT_FALSE(rec->error->localizedDescription().empty());
+    EXPECT_NE(rec->error->description().find("NSURLErrorDomain"), std::string::npos);
+}
+
+TEST_F(URLConnectionTest, ADroppedConnectionFailsWithoutResponse) {
+    server.on("GET", "/drop", fakes::Reply::close());
+    auto rec = load(request("/drop"));
+    EXPECT_EQ(rec->events, (std::vector<std::string>{"fail"}));
+    EXPECT_FALSE(rec->response);
+    ASSERT_TRUE(rec->error);
+    EXPECT_EQ(rec->error->code(), net::URLErrorCode::NetworkConnectionLost);
+}
+
+TEST_F(URLConnectionTest, ACancelledConnectionReportsNothing) {
+    server.on("GET", "/slow", fakes::Reply::text(200, "late").after(0.3));
+    auto rec = std::make_shared<Recorder>();
+    auto connection = net::URLConnection::connectionWithRequest(request("/slow"), rec);
+    ASSERT_TRUE(connection);
+    ASSERT_TRUE(server.waitForRequests(1));
+    connection->cancel();
+    base::RunLoop::main().runUntil([] { return false; }, 0.8);
+    EXPECT_TRUE(rec->events.empty());
+    // Cancelling before anything arrived on the main loop also holds when
+    // the answer is already on its way.
+    server.on("GET", "/fast", fakes::Reply::text(200, "quick"));
+    auto rec2 = std::make_shared<Recorder>();
+    auto c2 = net::URLConnection::connectionWithRequest(request("/fast"), rec2);
+    ASSERT_TRUE(server.waitForRequests(2));
+    std::this_thread::sleep_for(std::chrono::milliseconds(100));
+    c2->cancel();
+    base::RunLoop::main().runUntil([] { return false; }, 0.3);
+    EXPECT_TRUE(rec2->events.empty());
+}
+
+TEST_F(URLConnectionTest, CancelInsideACallbackStopsTheRest) {
+    server.on("GET", "/body", fakes::Reply::text(200, std::string(100000, 'x')));
+    auto rec = std::make_shared<Recorder>();
+    rec->cancelOnResponse = true;
+    auto connection = net::URLConnection::connectionWithRequest(request("/body"), rec);
+    base::RunLoop::main().runUntil([] { return false; }, 0.5);
+    EXPECT_EQ(rec->events, (std::vector<std::string>{"response"}));
+}
+
+TEST_F(URLConnectionTest, KeepsItsDelegateAliveWhileRunning) {
+    server.on("GET", "/x", fakes::Reply::text(200, "x"));
+    static bool finished = false;
+    struct Lonely : net::URLConnectionDelegate {
+        void didFinishLoading(net::URLConnection&) override { finished = true; }
+    };
+    auto delegate = std::make_shared<Lonely>();
+    std::weak_ptr<Lonely> weak = delegate;
+    auto connection = net::URLConnection::connectionWithRequest(request("/x"), std::move(delegate));
+    base::RunLoop::main().runUntil([] { return finished; }, 10);
+    EXPECT_TRUE(finished);
+    EXPECT_TRUE(weak.expired());  // released once the connection ended
+}
+
+TEST_F(URLConnectionTest, CredentialsInTheURLGoOutAsBasicAuth) {
+    server.requireBasicAuth("me@example.com", "p@ss:w+rd");
+    server.on("GET", "/private", fakes::Reply::text(200, "secret"));
+    auto rec = load(net::URLRequest(net::URL("http://me%40example.com:p%40ss%3Aw+rd@127.0.0.1:" +
+                                             std::to_string(server.port()) + "/private")));
+    ASSERT_TRUE(rec->response);
+    EXPECT_EQ(rec->response->statusCode(), 200);
+    EXPECT_EQ(rec->body, "secret");
+    auto creds = server.lastRequest()->basicCredentials();
+    ASSERT_TRUE(creds);
+    EXPECT_EQ(creds->first, "me@example.com");
+    EXPECT_EQ(creds->second, "p@ss:w+rd");
+
+    // Without them the challenge comes back as an answer.
+    auto denied = load(request("/private"));
+    ASSERT_TRUE(denied->response);
+    EXPECT_EQ(denied->response->statusCode(), 401);
+    EXPECT_NE(denied->response->valueForHeaderField("WWW-Authenticate")->find("Basic"), std::string::npos);
+}
+
+TEST_F(URLConnectionTest, FollowsRedirectsAndReportsTheFinalAnswer) {
+    server.on("GET", "/old", fakes::Reply::text(302, "moved").withHeader("Location", "/new"));
+    server.on("GET", "/new", fakes::Reply::text(200, "here"));
+    auto rec = load(request("/old"));
+    EXPECT_EQ(rec->events, (std::vector<std::string>{"response", "data", "finish"}));
+    EXPECT_EQ(rec->response->statusCode(), 200);
+    EXPECT_EQ(rec->response->url().absoluteString(), server.url("/new"));
+    EXPECT_EQ(rec->body, "here");
+}
+
+TEST_F(URLConnectionTest, SharesCookiesBetweenConnections) {
+    server.on("GET", "/login", fakes::Reply::text(200, "in").withHeader("Set-Cookie", "sid=s3cr3t; Path=/"));
+    server.on("GET", "/page", fakes::Reply::text(200, "page"));
+    load(request("/login"));
+    auto& storage = net::CookieStorage::sharedHTTPCookieStorage();
+    auto cookies = storage.cookiesForURL(net::URL(server.url("/page")));
+    ASSERT_EQ(cookies.size(), 1u);
+    EXPECT_EQ(cookies[0].value, "s3cr3t");
+    load(request("/page"));
+    EXPECT_EQ(server.lastRequest()->header("Cookie"), "sid=s3cr3t");
+
+    net::URLRequest without = request("/page");
+    without.setHTTPShouldHandleCookies(false);
+    load(without);
+    EXPECT_FALSE(server.lastRequest()->hasHeader("Cookie"));
+
+    for (const auto& c : storage.cookiesForURL(net::URL(server.url("/")))) storage.deleteCookie(c);
+    load(request("/page"));
+    EXPECT_FALSE(server.lastRequest()->hasHeader("Cookie"));
+}
+
+TEST_F(URLConnectionTest, AnIdleServerTimesOut) {
+    server.on("GET", "/stall", fakes::Reply::text(200, "too late").after(4));
+    net::URLRequest r = request("/stall");
+    r.setTimeoutInterval(1);
+    auto rec = load(r);
+    EXPECT_EQ(rec->events, (std::vector<std::string>{"fail"}));
+    ASSERT_TRUE(rec->error);
+    EXPECT_EQ(rec->error->code(), net::URLErrorCode::TimedOut);
+}
+
+TEST_F(URLConnectionTest, UntrustedCertificatesAreRefused) {
+    fakes::HttpServer tls(true);
+    tls.on("GET", "/", fakes::Reply::text(200, "should not be read"));
+    auto rec = load(net::URLRequest(net::URL(tls.url("/"))));
+    EXPECT_EQ(rec->events, (std::vector<std::string>{"fail"}));
+    ASSERT_TRUE(rec->error);
+    EXPECT_TRUE(rec->error->code() == net::URLErrorCode::ServerCertificateUntrusted ||
+                rec->error->code() == net::URLErrorCode::SecureConnectionFailed)
+        << rec->error->description();
+    EXPECT_EQ(tls.requestCount(), 0u);
+}
+
+TEST_F(URLConnectionTest, RequestsThatCannotBeHandledMakeNoConnection) {
+    auto rec = std::make_shared<Recorder>();
+    EXPECT_FALSE(net::URLConnection::connectionWithRequest(net::URLRequest(net::URL("ftp://127.0.0.1/x")), rec));
+    EXPECT_FALSE(net::URLConnection::connectionWithRequest(net::URLRequest(net::URL("not a url")), rec));
+    EXPECT_FALSE(net::URLConnection::canHandleRequest(net::URLRequest()));
+}
+
+TEST_F(URLConnectionTest, StartsLaterWhenAsked) {
+    server.on("GET", "/later", fakes::Reply::text(200, "now"));
+    auto rec = std::make_shared<Recorder>();
+    auto c = net::URLConnection::create(request("/later"), rec, false);
+    base::RunLoop::main().runUntil([] { return false; }, 0.2);
+    EXPECT_EQ(server.requestCount(), 0u);
+    c->start();
+    c->start();
+    base::RunLoop::main().runUntil([&] { return rec->done(); }, 10);
+    EXPECT_EQ(rec->body, "now");
+    EXPECT_EQ(server.requestCount(), 1u);
+}
+
+TEST_F(URLConnectionTest, SynchronousSendFromAWorkerThread) {
+    server.on("POST", "/sync", fakes::Reply::text(200, "done"));
+    net::SynchronousResult ok, refused;
+    std::thread worker([&] {
+        net::URLRequest r = request("/sync");
+        r.setHTTPMethod("POST");
+        r.setHTTPBody(std::string_view("a=1"));
+        ok = net::URLConnection::sendSynchronousRequest(r);
+        refused = net::URLConnection::sendSynchronousRequest(net::URLRequest(net::URL("http://127.0.0.1:1/")));
+    });
+    worker.join();
+    ASSERT_TRUE(ok.response);
+    EXPECT_FALSE(ok.error);
+    EXPECT_EQ(ok.response->statusCode(), 200);
+    EXPECT_EQ(std::string(ok.data.begin(), ok.data.end()), "done");
+    EXPECT_EQ(server.lastRequest()->body, "a=1");
+    EXPECT_FALSE(refused.response);
+    ASSERT_TRUE(refused.error);
+    EXPECT_EQ(refused.error->code(), net::URLErrorCode::CannotConnectToHost);
+    auto bad = net::URLConnection::sendSynchronousRequest(net::URLRequest(net::URL("mailto:x@y")));
+    ASSERT_TRUE(bad.error);
+    EXPECT_EQ(bad.error->code(), net::URLErrorCode::UnsupportedURL);
+}
+
+}  // namespace

@@ -1,0 +1,131 @@
+#include <gtest/gtest.h>
+
+#include "platform/net/PercentEncoding.h"
+#include "platform/net/URL.h"
+#include "platform/net/URLRequest.h"
+#include "platform/net/URLResponse.h"
+
+namespace {
+
+TEST(URLTest, SplitsEveryPart) {
+    auto u = net::URL::URLWithString("HTTPS://me:p%40ss@Example.COM:8443/a/b.json?x=1&y=2#top");
+    ASSERT_TRUE(u);
+    EXPECT_EQ(u->scheme(), "https");
+    EXPECT_EQ(u->user(), "me");
+    EXPECT_EQ(u->password(), "p%40ss");
+    EXPECT_EQ(u->host(), "example.com");
+    EXPECT_EQ(u->port(), 8443);
+    EXPECT_EQ(u->path(), "/a/b.json");
+    EXPECT_EQ(u->query(), "x=1&y=2");
+    EXPECT_EQ(u->fragment(), "top");
+    EXPECT_EQ(u->stringWithoutQuery(), "HTTPS://me:p%40ss@Example.COM:8443/a/b.json");
+    EXPECT_EQ(u->stringWithoutCredentials(), "HTTPS://Example.COM:8443/a/b.json?x=1&y=2#top");
+    // The text stays as written.
+    EXPECT_EQ(u->absoluteString(), "HTTPS://me:p%40ss@Example.COM:8443/a/b.json?x=1&y=2#top");
+}
+
+TEST(URLTest, DefaultsForHTTP) {
+    auto u = net::URL::URLWithString("http://host");
+    ASSERT_TRUE(u);
+    EXPECT_EQ(u->path(), "/");
+    EXPECT_EQ(u->port(), 0);
+    EXPECT_EQ(u->effectivePort(), 80);
+    EXPECT_FALSE(u->hasQuery());
+    EXPECT_EQ(net::URL("https://h/").effectivePort(), 443);
+    // An empty query is still a query (a URL ending in "?").
+    auto q = net::URL::URLWithString("http://host/p?");
+    ASSERT_TRUE(q);
+    EXPECT_TRUE(q->hasQuery());
+    EXPECT_EQ(q->query(), "");
+}
+
+TEST(URLTest, CustomSchemesAndIPv6) {
+    auto fb = net::URL::URLWithString("fb1234://authorize#access_token=abc&expires_in=0");
+    ASSERT_TRUE(fb);
+    EXPECT_EQ(fb->scheme(), "fb1234");
+    EXPECT_EQ(fb->host(), "authorize");
+    EXPECT_EQ(fb->fragment(), "access_token=abc&expires_in=0");
+    auto v6 = net::URL::URLWithString("http://[::1]:8080/x");
+    ASSERT_TRUE(v6);
+    EXPECT_EQ(v6->host(), "[::1]");
+    EXPECT_EQ(v6->port(), 8080);
+    auto mail = net::URL::URLWithString("mailto:someone@example.com");
+    ASSERT_TRUE(mail);
+    EXPECT_EQ(mail->path(), "someone@example.com");
+}
+
+TEST(URLTest, RefusesWhatIsNotAURL) {
+    EXPECT_FALSE(net::URL::URLWithString(""));
+    EXPECT_FALSE(net::URL::URLWithString("no scheme here"));
+    EXPECT_FALSE(net::URL::URLWithString("http://host/with space"));
+    EXPECT_FALSE(net::URL::URLWithString("http://host/\xC3\xA9"));
+    EXPECT_FALSE(net::URL::URLWithString("http://host/bad%zzescape"));
+    EXPECT_FALSE(net::URL::URLWithString("http://host/cut%4"));
+    EXPECT_FALSE(net::URL::URLWithString("http:///nohost"));
+    EXPECT_FALSE(net::URL::URLWithString("http://host:99999/"));
+    EXPECT_FALSE(net::URL::URLWithString("1http://host/"));
+    EXPECT_FALSE(net::URL("http://a b").isValid());
+}
+
+TEST(PercentEncodingTest, UnreservedKeepsOnlyLettersDigitsAndFour) {
+    EXPECT_EQ(net::percentEncodeUnreserved("aZ09-._~"), "aZ09-._~");
+    EXPECT_EQ(net::percentEncodeUnreserved("a+b&c=d e#?/"), "a%2Bb%26c%3Dd%20e%23%3F%2F");
+    EXPECT_EQ(net::percentEncodeUnreserved("!*'();:@$,[]%"), "%21%2A%27%28%29%3B%3A%40%24%2C%5B%5D%25");
+    EXPECT_EQ(net::percentEncodeUnreserved("\xC3\xA9"), "%C3%A9");
+    EXPECT_EQ(net::percentEncodeUnreserved(""), "");
+}
+
+TEST(PercentEncodingTest, URLEscapingLeavesDelimiters) {
+    EXPECT_EQ(net::addingPercentEscapes("http://h/a b?q=1&r=\"x\"#f"), "http://h/a%20b?q=1&r=%22x%22#f");
+    EXPECT_EQ(net::addingPercentEscapes("100%"), "100%25");
+    EXPECT_EQ(net::addingPercentEscapes("a&b=c", "&="), "a%26b%3Dc");
+    EXPECT_EQ(net::addingPercentEscapes("\xE2\x9C\x93"), "%E2%9C%93");
+}
+
+TEST(PercentEncodingTest, DecodingChecksEscapesAndUTF8) {
+    EXPECT_EQ(net::replacingPercentEscapes("a%20b%2Bc+d"), "a b+c+d");
+    EXPECT_EQ(net::replacingPercentEscapes("%C3%A9"), "\xC3\xA9");
+    EXPECT_FALSE(net::replacingPercentEscapes("%C3"));      // cut UTF-8 sequence
+    EXPECT_FALSE(net::replacingPercentEscapes("%ED%A0%80"));  // a surrogate
+    EXPECT_FALSE(net::replacingPercentEscapes("%G1"));
+    EXPECT_FALSE(net::replacingPercentEscapes("abc%2"));
+    EXPECT_EQ(net::formDecode("a+b%21%zz"), "a b!%zz");
+    // Round trip of arbitrary text.
+    std::string text = "Grüße & ✓ = 100% + 😀";
+    EXPECT_EQ(net::replacingPercentEscapes(net::percentEncodeUnreserved(text)), text);
+}
+
+TEST(URLRequestTest, HeaderNamesIgnoreCase) {
+    net::URLRequest r(net::URL("http://h/"), net::CachePolicy::ReloadIgnoringLocalCacheData, 10);
+    EXPECT_EQ(r.httpMethod(), "GET");
+    EXPECT_EQ(r.timeoutInterval(), 10);
+    r.setValue(std::string("text/plain"), "content-type");
+    r.setValue(std::string("application/json"), "Content-Type");
+    ASSERT_EQ(r.allHTTPHeaderFields().size(), 1u);
+    EXPECT_EQ(r.valueForHTTPHeaderField("CONTENT-TYPE"), "application/json");
+    r.addValue("a", "Accept");
+    r.addValue("b", "accept");
+    EXPECT_EQ(r.valueForHTTPHeaderField("Accept"), "a,b");
+    r.setValue(std::nullopt, "ACCEPT");
+    EXPECT_FALSE(r.valueForHTTPHeaderField("Accept"));
+    r.setAllHTTPHeaderFields(std::map<std::string, std::string>{{"X-One", "1"}});
+    EXPECT_EQ(r.allHTTPHeaderFields().size(), 1u);
+    r.setHTTPBody(std::string_view("\xC3\xA9"));
+    EXPECT_EQ(r.httpBody().size(), 2u);
+    EXPECT_EQ(r.httpBodyString(), "\xC3\xA9");
+}
+
+TEST(URLResponseTest, ReadsContentTypeAndLength) {
+    net::HeaderFields h{{"content-type", "Text/HTML; Charset=\"UTF-8\""}, {"Content-Length", "42"}};
+    net::URLResponse r(net::URL("http://h/"), 404, h);
+    EXPECT_EQ(r.statusCode(), 404);
+    EXPECT_EQ(r.mimeType(), "text/html");
+    EXPECT_EQ(r.textEncodingName(), "utf-8");
+    EXPECT_EQ(r.expectedContentLength(), 42);
+    EXPECT_EQ(r.valueForHeaderField("CONTENT-LENGTH"), "42");
+    EXPECT_EQ(net::URLResponse().expectedContentLength(), -1);
+    EXPECT_EQ(net::URLResponse::localizedStringForStatusCode(404), "not found");
+    EXPECT_EQ(net::URLResponse::localizedStringForStatusCode(599), "server error");
+}
+
+}  // namespace

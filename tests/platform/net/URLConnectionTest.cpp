@@ -397,4 +397,75 @@ TEST_F(URLConnectionSafetyTest, RedirectsFromHttpsToHttpAreRefused) {
     EXPECT_EQ(std::string(sync.data.begin(), sync.data.end()), "arrived");
 }
 
+// Another port is another origin: a request with a body or credentials is
+// not followed there, one without them is (without the first site's cookies).
+TEST_F(URLConnectionSafetyTest, CredentialsAndBodiesStayWithTheirOrigin) {
+    EXPECT_TRUE(net::leavesOrigin(net::URL("http://127.0.0.1:8080/a"), "http://127.0.0.1:8081/a"));
+    EXPECT_TRUE(net::leavesOrigin(net::URL("http://127.0.0.1/a"), "https://127.0.0.1/a"));
+    EXPECT_TRUE(net::leavesOrigin(net::URL("https://a.example/x"), "//b.example/x"));
+    EXPECT_FALSE(net::leavesOrigin(net::URL("http://127.0.0.1/a"), "HTTP://127.0.0.1:80/b?c"));
+    EXPECT_FALSE(net::leavesOrigin(net::URL("https://a.example/x/y"), "../z"));
+
+    fakes::HttpServer elsewhere;
+    elsewhere.on("POST", "/catch", fakes::Reply::text(200, "caught"));
+    elsewhere.on("GET", "/catch", fakes::Reply::text(200, "caught"));
+    server.on("POST", "/post", fakes::Reply::text(307, "").withHeader("Location", elsewhere.url("/catch")));
+    server.on("GET", "/get", fakes::Reply::text(302, "").withHeader("Location", elsewhere.url("/catch")));
+    server.on("GET", "/hop", fakes::Reply::text(302, "").withHeader("Location", "/get"));
+
+    net::URLRequest post = request("/post");
+    post.setHTTPMethod("POST");
+    post.setHTTPBody(std::string_view("username=anna&password=secret"));
+    net::URLRequest bearer = request("/hop");  // one same-origin hop first
+    bearer.setValue(std::string("Bearer t0k"), "Authorization");
+    net::URLRequest basic(net::URL("http://anna:secret@127.0.0.1:" + std::to_string(server.port()) + "/get"));
+    net::URLRequest echo = request("/get");
+    echo.setValue(std::string("OAuth oauth_token=\"t\""), "X-Verify-Credentials-Authorization");
+    for (const net::URLRequest& r : {post, bearer, basic, echo}) {
+        SCOPED_TRACE(r.url().absoluteString());
+        auto rec = load(r);
+        EXPECT_EQ(rec->events, std::vector<std::string>{"fail"});
+        ASSERT_TRUE(rec->error);
+        EXPECT_EQ(rec->error->code(), net::URLErrorCode::RedirectToOtherOriginRefused);
+        auto sync = net::URLConnection::sendSynchronousRequest(r);
+        ASSERT_TRUE(sync.error);
+        EXPECT_EQ(sync.error->code(), net::URLErrorCode::RedirectToOtherOriginRefused);
+    }
+    EXPECT_EQ(elsewhere.requestCount(), 0u);
+
+    // Within the origin a body is posted again as before.
+    server.on("POST", "/moved", fakes::Reply::text(308, "").withHeader("Location", "/landed"));
+    server.on("POST", "/landed", fakes::Reply::text(200, "landed"));
+    net::URLRequest same = request("/moved");
+    same.setHTTPMethod("POST");
+    same.setHTTPBody(std::string_view("a=1"));
+    EXPECT_EQ(load(same)->body, "landed");
+    EXPECT_EQ(server.lastRequest()->body, "a=1");
+
+    // A plain request follows, and the first site's cookie stays behind.
+    server.on("GET", "/login", fakes::Reply::text(200, "in").withHeader("Set-Cookie", "sid=s3cr3t; Path=/"));
+    load(request("/login"));
+    auto rec = load(request("/get"));
+    EXPECT_EQ(rec->body, "caught");
+    ASSERT_EQ(elsewhere.requestCount(), 1u);
+    EXPECT_FALSE(elsewhere.lastRequest()->hasHeader("Cookie"));
+    EXPECT_EQ(server.lastRequest()->header("Cookie"), "sid=s3cr3t");
+}
+
+// Answers longer than the bound end the request instead of filling memory,
+// whether their length is announced or not.
+TEST_F(URLConnectionSafetyTest, AnswersBeyondTheBoundFailAndAreNotKept) {
+    server.on("GET", "/endless", fakes::Reply::stream(64 * net::MaximumResponseLength));
+    server.on("GET", "/announced", fakes::Reply::text(200, std::string(net::MaximumResponseLength + 1, 'y')));
+    auto rec = load(request("/endless"));
+    ASSERT_TRUE(rec->error);
+    EXPECT_EQ(rec->error->code(), net::URLErrorCode::DataLengthExceedsMaximum);
+    EXPECT_NE(rec->error->localizedDescription().find("too large"), std::string::npos);
+    EXPECT_LE(rec->body.size(), net::MaximumResponseLength);
+    auto sync = net::URLConnection::sendSynchronousRequest(request("/announced"));
+    ASSERT_TRUE(sync.error);
+    EXPECT_EQ(sync.error->code(), net::URLErrorCode::DataLengthExceedsMaximum);
+    EXPECT_TRUE(sync.data.empty());
+}
+
 }  // namespace

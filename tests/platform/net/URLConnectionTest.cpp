@@ -34,9 +34,7 @@ public:
         events.push_back("fail");
         error = e;
     }
-    bool done() const {
-        return !events.empty() && (events.back() == "finish" || events.back() == "fail");
-    }
+    bool done() const { return !events.empty() && (events.back() == "finish" || events.back() == "fail"); }
 };
 
 class URLConnectionTest : public ::testing::Test {
@@ -84,7 +82,8 @@ TEST_F(URLConnectionTest, ReportsResponseDataAndFinishInOrder) {
 TEST_F(URLConnectionTest, ErrorStatusesAreAnswersNotFailures) {
     server.on("GET", "/denied", fakes::Reply::text(401, "who are you"));
     server.on("GET", "/broken", fakes::Reply::text(500, "it broke"));
-    for (auto [path, status, body] : {std::tuple{"/denied", 401, "who are you"}, std::tuple{"/broken", 500, "it broke"}}) {
+    for (auto [path, status, body] :
+         {std::tuple{"/denied", 401, "who are you"}, std::tuple{"/broken", 500, "it broke"}}) {
         auto rec = load(request(path));
         EXPECT_EQ(rec->events, (std::vector<std::string>{"response", "data", "finish"})) << path;
         ASSERT_TRUE(rec->response);
@@ -97,7 +96,9 @@ TEST_F(URLConnectionTest, PostsTheBodyByteForByte) {
     server.on("POST", "/add", fakes::Reply::text(201, "made"));
     net::URLRequest r = request("/add");
     r.setHTTPMethod("POST");
-    const std::string body = "text=Gr\xC3\xBC\xC3\x9F" "e \xE2\x9C\x93 \xF0\x9F\x98\x80&n=%2B1";
+    const std::string body =
+        "text=Gr\xC3\xBC\xC3\x9F"
+        "e \xE2\x9C\x93 \xF0\x9F\x98\x80&n=%2B1";
     r.setHTTPBody(std::string_view(body));
     r.setValue(std::string("application/x-www-form-urlencoded; charset=utf-8"), "Content-Type");
     r.setValue(std::string("1"), "X-Custom");
@@ -196,8 +197,8 @@ TEST_F(URLConnectionTest, KeepsItsDelegateAliveWhileRunning) {
 TEST_F(URLConnectionTest, CredentialsInTheURLGoOutAsBasicAuth) {
     server.requireBasicAuth("me@example.com", "p@ss:w+rd");
     server.on("GET", "/private", fakes::Reply::text(200, "secret"));
-    auto rec = load(net::URLRequest(net::URL("http://me%40example.com:p%40ss%3Aw+rd@127.0.0.1:" +
-                                             std::to_string(server.port()) + "/private")));
+    auto rec = load(net::URLRequest(
+        net::URL("http://me%40example.com:p%40ss%3Aw+rd@127.0.0.1:" + std::to_string(server.port()) + "/private")));
     ASSERT_TRUE(rec->response);
     EXPECT_EQ(rec->response->statusCode(), 200);
     EXPECT_EQ(rec->body, "secret");

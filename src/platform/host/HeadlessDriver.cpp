@@ -144,6 +144,14 @@ void HeadlessDriver::pressEscape() {
     settle();
 }
 
+bool HeadlessDriver::pressKey(const ui::KeyEvent& event) {
+    if (!requireRunning()) return false;
+    const bool used = application().pressKey(event);
+    settle();
+    if (!used) return fail("nothing on the screen takes the key " + ui::keyName(event));
+    return true;
+}
+
 bool HeadlessDriver::paste(const std::string& text) {
     if (!requireRunning()) return false;
     if (!application().isKeyboardVisible()) return fail("no text input is being edited (tap a text field first)");

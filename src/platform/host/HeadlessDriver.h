@@ -12,6 +12,7 @@
 #include <string>
 
 #include "platform/base/Value.h"
+#include "platform/ui/KeyEvent.h"
 #include "platform/ui/Types.h"
 
 namespace base {
@@ -65,6 +66,9 @@ public:
     // sheet in front (fails when there is neither).
     bool pressReturn();
     void pressEscape();
+    // A key by its event, as the window hands keys over; fails when nothing
+    // on the screen takes it.
+    bool pressKey(const ui::KeyEvent& event);
     // Puts the text on the pasteboard and pastes it into the text input being
     // edited, as Ctrl+V does (fails when none is).
     bool paste(const std::string& text);

@@ -10,6 +10,7 @@
 #include "platform/base/FileManager.h"
 #include "platform/base/Strings.h"
 #include "platform/host/HeadlessDriver.h"
+#include "platform/ui/KeyEvent.h"
 #include "platform/ui/Application.h"
 
 namespace host {
@@ -119,7 +120,7 @@ bool validScreenshotName(const std::string& name) {
 struct Grammar {
     const char* word;
     Kind kind;
-    enum Args { None, Text, Point, Points, PointAndNotches, Seconds, Name } args;
+    enum Args { None, Text, Point, Points, PointAndNotches, Seconds, Name, KeyName } args;
 };
 
 constexpr Grammar kGrammar[] = {
@@ -130,6 +131,7 @@ constexpr Grammar kGrammar[] = {
     {"type", Kind::Type, Grammar::Text},
     {"return", Kind::Return, Grammar::None},
     {"escape", Kind::Escape, Grammar::None},
+    {"key", Kind::Key, Grammar::KeyName},
     {"paste", Kind::Paste, Grammar::Text},
     {"shake", Kind::Shake, Grammar::None},
     {"wait", Kind::Wait, Grammar::Seconds},
@@ -166,7 +168,8 @@ bool parseLine(const std::vector<Token>& tokens, ScriptStep& step, std::string& 
         case Grammar::Points: return word + " X1 Y1 X2 Y2";
         case Grammar::PointAndNotches: return word + " X Y NOTCHES";
         case Grammar::Seconds: return word + " SECONDS";
-        case Grammar::Name: return word + " NAME";
+        case Grammar::Name:
+        case Grammar::KeyName: return word + " NAME";
         }
         return word;
     };
@@ -234,6 +237,14 @@ bool parseLine(const std::vector<Token>& tokens, ScriptStep& step, std::string& 
             return false;
         }
         break;
+    case Grammar::KeyName:
+        step.text = tokens[1].text;
+        if (tokens[1].quoted || !ui::parseKeyName(step.text)) {
+            why =
+                "\"" + step.text + "\" names no key (write a key as xdotool does: Tab, shift+Tab, space, Left, ctrl+a)";
+            return false;
+        }
+        break;
     }
     return true;
 }
@@ -290,6 +301,7 @@ int runSteps(HeadlessDriver& driver, const std::vector<ScriptStep>& steps, const
             case Kind::Type: ok = driver.type(step.text); break;
             case Kind::Return: ok = driver.pressReturn(); break;
             case Kind::Escape: driver.pressEscape(); break;
+            case Kind::Key: ok = driver.pressKey(*ui::parseKeyName(step.text)); break;
             case Kind::Paste: ok = driver.paste(step.text); break;
             case Kind::Shake: driver.shake(); break;
             case Kind::Wait: driver.wait(step.seconds); break;

@@ -48,6 +48,7 @@ struct ScriptStep {
         Type,
         Return,
         Escape,
+        Key,
         Paste,
         Shake,
         Wait,
@@ -60,7 +61,7 @@ struct ScriptStep {
     };
     Kind kind = Kind::Dump;
     int line = 0;           // 1-based line in the script
-    std::string text;       // tap, type, paste, expect, expect-not: the text; screenshot: the name
+    std::string text;       // tap, type, paste, expect, expect-not: the text; screenshot: the name; key: its name
     double x = 0, y = 0;    // tap-at, wheel; swipe: where the finger goes down
     double x2 = 0, y2 = 0;  // swipe: where it is lifted
     double notches = 0;     // wheel: how far the wheel turns

@@ -15,6 +15,7 @@
 #include <cstdio>
 #include <cstring>
 #include <exception>
+#include <optional>
 #include <thread>
 #include <vector>
 
@@ -504,20 +505,50 @@ struct WindowHost::Impl {
                 if (auto text = ui::Pasteboard::generalPasteboard().string()) app.pasteText(*text);
             } else if ((ctrl && key == SDLK_c) || (ctrl && key == SDLK_INSERT)) {
                 app.copyText();
-            } else if (ctrl && key == SDLK_a) {
-                app.selectAllText();
-            } else if (key == SDLK_RETURN || key == SDLK_KP_ENTER || key == SDLK_RETURN2) {
-                app.pressReturn();
             } else if (key == SDLK_ESCAPE) {
                 // Held down, the key would go back screen after screen.
                 if (!e.key.repeat) app.pressEscape();
-            } else if (key == SDLK_BACKSPACE) {
-                app.pressBackspace();
+            } else if (auto event = keyEvent(e.key.keysym)) {
+                app.pressKey(*event);
             }
             break;
         }
         default: break;
         }
+    }
+
+    // The keys that are not text, as the application takes them; none for a
+    // key it has no use for (typed characters come as text input).
+    static std::optional<ui::KeyEvent> keyEvent(const SDL_Keysym& sym) {
+        ui::KeyEvent event;
+        event.shift = (sym.mod & KMOD_SHIFT) != 0;
+        event.ctrl = (sym.mod & KMOD_CTRL) != 0;
+        event.alt = (sym.mod & KMOD_ALT) != 0;
+        switch (sym.sym) {
+        case SDLK_RETURN:
+        case SDLK_RETURN2:
+        case SDLK_KP_ENTER: event.key = ui::Key::Return; break;
+        case SDLK_TAB: event.key = ui::Key::Tab; break;
+        case SDLK_SPACE: event.key = ui::Key::Space; break;
+        case SDLK_BACKSPACE: event.key = ui::Key::BackSpace; break;
+        case SDLK_DELETE: event.key = ui::Key::Delete; break;
+        case SDLK_LEFT: event.key = ui::Key::Left; break;
+        case SDLK_RIGHT: event.key = ui::Key::Right; break;
+        case SDLK_UP: event.key = ui::Key::Up; break;
+        case SDLK_DOWN: event.key = ui::Key::Down; break;
+        case SDLK_HOME: event.key = ui::Key::Home; break;
+        case SDLK_END: event.key = ui::Key::End; break;
+        case SDLK_PAGEUP: event.key = ui::Key::PageUp; break;
+        case SDLK_PAGEDOWN: event.key = ui::Key::PageDown; break;
+        default:
+            if (sym.sym >= SDLK_a && sym.sym <= SDLK_z && event.ctrl) {
+                event.key = ui::Key::Letter;
+                event.letter = static_cast<char>('a' + (sym.sym - SDLK_a));
+                break;
+            }
+            return std::nullopt;
+        }
+        return event;
     }
 
     void handleWindow(const SDL_WindowEvent& w, ui::Application& app) {

@@ -374,6 +374,36 @@ void Application::typeText(const std::string& text) {
     setNeedsRedraw();
 }
 
+bool Application::pressKey(const KeyEvent& event) {
+    if (event.key == Key::Return && !event.ctrl && !event.alt) {
+        pressReturn();
+        return true;
+    }
+    if (event.key == Key::Escape && !event.hasModifiers()) {
+        pressEscape();
+        return true;
+    }
+    // An alert or sheet in front answers Return and Escape only.
+    if (frontAlert()) return false;
+    if (event.ctrl && !event.alt && !event.shift && event.isLetter('a')) {
+        selectAllText();
+        return firstResponder_ != nullptr;
+    }
+    if (event.ctrl && !event.alt && !event.shift && event.isLetter('c')) return copyText();
+    bool used = false;
+    try {
+        if (firstResponder_) used = firstResponder_->keyDown(event);
+        if (!used && event.key == Key::BackSpace && !event.hasModifiers() && firstResponder_) {
+            firstResponder_->deleteBackward();
+            used = true;
+        }
+    } catch (const std::exception& e) {
+        reportException("a key", e.what());
+    }
+    setNeedsRedraw();
+    return used;
+}
+
 void Application::pressReturn() {
     try {
         if (auto front = frontAlert()) {

@@ -160,6 +160,11 @@ public:
     // presented screen comes up, so that a key pressed before a question
     // appeared never answers it.
     void typeText(const std::string& text);
+    // Any key that is not text, as the window and the script driver hand it
+    // over: Return, Escape and BackSpace as the functions below; the edit
+    // commands (ctrl+a, ctrl+c); any other goes to the first responder's
+    // keyDown. Answers whether something took the key.
+    bool pressKey(const KeyEvent& event);
     void pressReturn();
     void pressEscape();
     void pressBackspace();

@@ -80,5 +80,9 @@ void Responder::returnKeyPressed() {}
 void Responder::paste(const std::string& text) { (void)text; }
 std::optional<std::string> Responder::copiedText() const { return std::nullopt; }
 void Responder::selectAll() {}
+bool Responder::keyDown(const KeyEvent& event) {
+    (void)event;
+    return false;
+}
 
 }  // namespace ui

@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "platform/ui/KeyEvent.h"
 #include "platform/ui/Types.h"
 
 namespace ui {
@@ -115,6 +116,10 @@ public:
     virtual void paste(const std::string& text);
     virtual std::optional<std::string> copiedText() const;
     virtual void selectAll();
+    // A key that is not text (a caret move, Delete, Tab, a Ctrl command),
+    // when this is the first responder: answers whether it used the key,
+    // so that one it leaves goes on to the screen (focus, a main action).
+    virtual bool keyDown(const KeyEvent& event);
 };
 
 }  // namespace ui

@@ -1,5 +1,5 @@
 #pragma once
-// Trimming text. Each caller names the characters it strips, because the
+// Trimming text, ASCII character classes and ASCII case. Each trimming caller names the characters it strips, because the
 // formats differ in what counts as blank: an HTTP header allows spaces and
 // tabs, a line read from a file may still end in a carriage return.
 #include <string>
@@ -27,6 +27,48 @@ inline std::string_view trimRight(std::string_view text, std::string_view chars)
 // The text without the leading and trailing characters found in chars.
 inline std::string trim(std::string_view text, std::string_view chars) {
     return std::string(trimRight(trimLeft(text, chars), chars));
+}
+
+// ASCII character classes and case, as the formats this program reads
+// define them: independent of the C locale, and never touching bytes past
+// 0x7F (so UTF-8 text passes through unchanged).
+constexpr bool isASCIIDigit(char c) { return c >= '0' && c <= '9'; }
+constexpr bool isASCIIUpper(char c) { return c >= 'A' && c <= 'Z'; }
+constexpr bool isASCIILower(char c) { return c >= 'a' && c <= 'z'; }
+constexpr bool isASCIIAlpha(char c) { return isASCIIUpper(c) || isASCIILower(c); }
+constexpr bool isASCIIAlphanumeric(char c) { return isASCIIAlpha(c) || isASCIIDigit(c); }
+constexpr bool isASCIIHexDigit(char c) { return isASCIIDigit(c) || (c >= 'a' && c <= 'f') || (c >= 'A' && c <= 'F'); }
+// Tab, line feed, form feed, carriage return and space: the blanks of HTML
+// and of the URL standard.
+constexpr bool isASCIIWhitespace(char c) { return c == '\t' || c == '\n' || c == '\f' || c == '\r' || c == ' '; }
+// The value of a hex digit, or -1 for any other character.
+constexpr int hexDigitValue(char c) {
+    if (isASCIIDigit(c)) return c - '0';
+    if (c >= 'a' && c <= 'f') return c - 'a' + 10;
+    if (c >= 'A' && c <= 'F') return c - 'A' + 10;
+    return -1;
+}
+
+constexpr char toLowerASCII(char c) { return isASCIIUpper(c) ? static_cast<char>(c - 'A' + 'a') : c; }
+constexpr char toUpperASCII(char c) { return isASCIILower(c) ? static_cast<char>(c - 'a' + 'A') : c; }
+inline std::string toLowerASCII(std::string_view text) {
+    std::string out(text);
+    for (char& c : out) c = toLowerASCII(c);
+    return out;
+}
+inline std::string toUpperASCII(std::string_view text) {
+    std::string out(text);
+    for (char& c : out) c = toUpperASCII(c);
+    return out;
+}
+constexpr bool equalsIgnoringASCIICase(std::string_view a, std::string_view b) {
+    if (a.size() != b.size()) return false;
+    for (std::size_t i = 0; i < a.size(); ++i)
+        if (toLowerASCII(a[i]) != toLowerASCII(b[i])) return false;
+    return true;
+}
+constexpr bool startsWithIgnoringASCIICase(std::string_view text, std::string_view prefix) {
+    return text.size() >= prefix.size() && equalsIgnoringASCIICase(text.substr(0, prefix.size()), prefix);
 }
 
 }  // namespace base

@@ -1,7 +1,5 @@
 #include "platform/net/PercentEncoding.h"
 
-#include <cctype>
-
 #include "platform/base/UTF8.h"
 
 namespace net {
@@ -9,13 +7,13 @@ namespace {
 
 constexpr char kHex[] = "0123456789ABCDEF";
 
-void appendEscape(std::string& out, unsigned char c) {
-    out += '%';
-    out += kHex[c >> 4];
-    out += kHex[c & 0xF];
-}
+void appendEscape(std::string& out, unsigned char c) { appendPercentEscape(out, c); }
 
-bool isUnreserved(unsigned char c) { return std::isalnum(c) || c == '-' || c == '.' || c == '_' || c == '~'; }
+bool isUnreserved(unsigned char c) { return !inEncodeSet(c, EncodeSet::Unreserved); }
+
+bool isASCIIAlphanumeric(unsigned char c) {
+    return (c >= '0' && c <= '9') || (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z');
+}
 
 int hexValue(char c) {
     if (c >= '0' && c <= '9') return c - '0';
@@ -25,6 +23,58 @@ int hexValue(char c) {
 }
 
 }  // namespace
+
+void appendPercentEscape(std::string& out, unsigned char c) {
+    out += '%';
+    out += kHex[c >> 4];
+    out += kHex[c & 0xF];
+}
+
+bool inEncodeSet(unsigned char c, EncodeSet set) {
+    // https://url.spec.whatwg.org/#c0-control-percent-encode-set
+    if (c < 0x20 || c > 0x7E) return true;
+    switch (set) {
+    case EncodeSet::C0Control: return false;
+    // https://url.spec.whatwg.org/#fragment-percent-encode-set
+    case EncodeSet::Fragment: return c == ' ' || c == '"' || c == '<' || c == '>' || c == '`';
+    // https://url.spec.whatwg.org/#query-percent-encode-set
+    case EncodeSet::Query: return c == ' ' || c == '"' || c == '#' || c == '<' || c == '>';
+    // https://url.spec.whatwg.org/#special-query-percent-encode-set
+    case EncodeSet::SpecialQuery: return inEncodeSet(c, EncodeSet::Query) || c == '\'';
+    // https://url.spec.whatwg.org/#path-percent-encode-set
+    case EncodeSet::Path:
+        return inEncodeSet(c, EncodeSet::Query) || c == '?' || c == '^' || c == '`' || c == '{' || c == '}';
+    // https://url.spec.whatwg.org/#userinfo-percent-encode-set
+    case EncodeSet::Userinfo:
+        return inEncodeSet(c, EncodeSet::Path) || c == '/' || c == ':' || c == ';' || c == '=' || c == '@' ||
+               (c >= '[' && c <= '^') || c == '|';
+    // https://url.spec.whatwg.org/#component-percent-encode-set
+    case EncodeSet::Component:
+        return inEncodeSet(c, EncodeSet::Userinfo) || (c >= '$' && c <= '&') || c == '+' || c == ',';
+    // https://url.spec.whatwg.org/#application-x-www-form-urlencoded-percent-encode-set
+    case EncodeSet::FormURLEncoded:
+        return inEncodeSet(c, EncodeSet::Component) || c == '!' || (c >= '\'' && c <= ')') || c == '~';
+    // RFC 3986, 2.3 Unreserved Characters
+    case EncodeSet::Unreserved: return !(isASCIIAlphanumeric(c) || c == '-' || c == '.' || c == '_' || c == '~');
+    // RFC 5987, 3.2.1: attr-char = ALPHA / DIGIT / "!" / "#" / "$" / "&" / "+" / "-" / "." / "^" / "_" / "`" / "|" / "~"
+    case EncodeSet::AttrChar:
+        return !(isASCIIAlphanumeric(c) || c == '!' || c == '#' || c == '$' || c == '&' || c == '+' || c == '-' ||
+                 c == '.' || c == '^' || c == '_' || c == '`' || c == '|' || c == '~');
+    }
+    return true;
+}
+
+std::string percentEncode(std::string_view bytes, EncodeSet set, bool spaceAsPlus) {
+    std::string out;
+    out.reserve(bytes.size());
+    for (char ch : bytes) {
+        const auto c = static_cast<unsigned char>(ch);
+        if (spaceAsPlus && c == ' ') out += '+';
+        else if (inEncodeSet(c, set)) appendPercentEscape(out, c);
+        else out += ch;
+    }
+    return out;
+}
 
 std::string percentEncodeUnreserved(std::string_view text) {
     std::string out;

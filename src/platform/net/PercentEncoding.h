@@ -7,6 +7,31 @@
 
 namespace net {
 
+// The sets of bytes that percent-encoding escapes, each named by the
+// standard that defines it. Every byte past 0x7E and every C0 control is in
+// every set.
+enum class EncodeSet {
+    C0Control,       // URL standard: the C0 control percent-encode set
+    Fragment,        // URL standard: the fragment percent-encode set
+    Query,           // URL standard: the query percent-encode set
+    SpecialQuery,    // URL standard: the special-query percent-encode set
+    Path,            // URL standard: the path percent-encode set
+    Userinfo,        // URL standard: the userinfo percent-encode set
+    Component,       // URL standard: the component percent-encode set
+    FormURLEncoded,  // URL standard: the application/x-www-form-urlencoded percent-encode set
+    Unreserved,      // RFC 3986 2.3: everything but ALPHA / DIGIT / "-" / "." / "_" / "~"
+    AttrChar,        // RFC 2231 7 / RFC 5987 3.2.1: everything but attr-char
+};
+
+// Whether percent-encoding with the set escapes the byte.
+bool inEncodeSet(unsigned char c, EncodeSet set);
+
+// The bytes with every byte of the set written as "%XY" (upper-case hex).
+// spaceAsPlus writes a blank as "+" (application/x-www-form-urlencoded).
+std::string percentEncode(std::string_view bytes, EncodeSet set, bool spaceAsPlus = false);
+// Appends one "%XY" escape of the byte.
+void appendPercentEscape(std::string& out, unsigned char c);
+
 // Escapes every byte but A-Z, a-z, 0-9 and "-._~" (the unreserved characters):
 // safe for a query or form value whatever it holds ("+" becomes "%2B", a
 // blank "%20").

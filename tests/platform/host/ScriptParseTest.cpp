@@ -2,6 +2,7 @@
 
 #include "platform/host/Main.h"
 #include "platform/host/Script.h"
+#include "platform/ui/KeyEvent.h"
 
 namespace {
 
@@ -192,3 +193,47 @@ TEST(CommandLine, RefusesWhatItCannotRun) {
 }
 
 }  // namespace
+
+TEST(ScriptParse, KeyStepsNameKeysAsXdotoolDoes) {
+    struct Case {
+        const char* name;
+        ui::Key key;
+        char letter;
+        bool shift, ctrl, alt;
+    };
+    const Case cases[] = {
+        {"Tab", ui::Key::Tab, 0, false, false, false},
+        {"shift+Tab", ui::Key::Tab, 0, true, false, false},
+        {"space", ui::Key::Space, 0, false, false, false},
+        {"ctrl+Left", ui::Key::Left, 0, false, true, false},
+        {"ctrl+shift+Right", ui::Key::Right, 0, true, true, false},
+        {"Home", ui::Key::Home, 0, false, false, false},
+        {"End", ui::Key::End, 0, false, false, false},
+        {"Delete", ui::Key::Delete, 0, false, false, false},
+        {"BackSpace", ui::Key::BackSpace, 0, false, false, false},
+        {"Up", ui::Key::Up, 0, false, false, false},
+        {"Down", ui::Key::Down, 0, false, false, false},
+        {"ctrl+a", ui::Key::Letter, 'a', false, true, false},
+        {"Control+C", ui::Key::Letter, 'c', false, true, false},
+        {"alt+Return", ui::Key::Return, 0, false, false, true},
+    };
+    for (const auto& c : cases) {
+        auto steps = parseOk(std::string("key ") + c.name + "\n");
+        ASSERT_EQ(steps.size(), 1u) << c.name;
+        EXPECT_EQ(steps[0].kind, Kind::Key) << c.name;
+        auto event = ui::parseKeyName(steps[0].text);
+        ASSERT_TRUE(event) << c.name;
+        EXPECT_EQ(event->key, c.key) << c.name;
+        EXPECT_EQ(event->letter, c.letter) << c.name;
+        EXPECT_EQ(event->shift, c.shift) << c.name;
+        EXPECT_EQ(event->ctrl, c.ctrl) << c.name;
+        EXPECT_EQ(event->alt, c.alt) << c.name;
+        // The name written back reads as the same key.
+        EXPECT_EQ(ui::parseKeyName(ui::keyName(*event)), event) << c.name;
+    }
+    // Names xdotool would not take, a quoted name, a missing one.
+    for (const char* bad : {"key tab", "key \"Tab\"", "key", "key super+Tab", "key ctrl+", "key 1", "key shift+"}) {
+        auto error = parseBad(std::string(bad) + "\n");
+        EXPECT_EQ(error.line, 1) << bad;
+    }
+}

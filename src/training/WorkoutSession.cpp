@@ -387,7 +387,8 @@ void WorkoutSession::usePlanRest() { restCountdown_ = today_ ? today_->interval(
 
 bool WorkoutSession::setRep(int set, double value) {
     if (!today_ || set < 1 || set > 5) return false;
-    const int count = std::clamp(clampToInt(value), -Utility::kMostReps, Utility::kMostReps);
+    // The editor refuses a negative count; one that comes all the same is 0.
+    const int count = std::clamp(clampToInt(value), 0, Utility::kMostReps);
     switch (set) {
     case 1: today_->setRep1(count); break;
     case 2: today_->setRep2(count); break;
@@ -400,7 +401,7 @@ bool WorkoutSession::setRep(int set, double value) {
 
 void WorkoutSession::setRestInterval(double value) {
     if (!today_) return;
-    today_->setInterval(std::clamp(clampToInt(value), -Utility::kMostRestSeconds, Utility::kMostRestSeconds));
+    today_->setInterval(std::clamp(clampToInt(value), 0, Utility::kMostRestSeconds));
 }
 
 // --- The end of the day ---------------------------------------------------

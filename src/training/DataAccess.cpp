@@ -448,8 +448,15 @@ bool DataAccess::storeAtOnce(const std::function<void()>& writes) {
         return true;
     }
     open = {logPath(), db.handle()};
-    writes();
-    open = {};
+    {
+        // Let go of the connection however the writes end (an exception
+        // leaves the transaction to be rolled back as the connection closes).
+        struct Release {
+            OpenTransaction& open;
+            ~Release() { open = {}; }
+        } release{open};
+        writes();
+    }
     // A write that failed on the disk (full, or an I/O error) may have
     // ended the transaction already, taking every write before it along.
     if (sqlite3_get_autocommit(db.handle()) != 0) return false;

@@ -278,7 +278,7 @@ TEST_F(WorkoutTest, EveryEditorRefusesANegativeCountOrRestAndTakesZero) {
     };
     // The one-set editor in either mode, and what the day took from it.
     auto oneSetEditor = [&](const std::string& control, const std::string& notification,
-                            const std::function<int()> dayValue) {
+                            const std::function<int()>& dayValue) {
         return [&, control, notification, dayValue](const std::string& text) {
             tap(control, 1);
             Answer answer;

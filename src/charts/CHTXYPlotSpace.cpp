@@ -22,6 +22,24 @@ base::Decimal plainAdd(const base::Decimal& a, const base::Decimal& b) {
     return r;
 }
 
+// The farthest off the plot area a view coordinate goes: a finite value
+// further out is clipped to it while it is still a double. A view
+// coordinate is a float, which holds no more than about 3e38 (less once
+// the device scale and the pixel alignment have worked on it); a point
+// clipped here still lies far beyond any screen, and a line to it runs
+// across the plot as the line to the value would, so the graphics context
+// clips it as it clips any point off the plot.
+constexpr double kFarthestViewCoordinate = 1e30;
+
+// A view coordinate computed in doubles for a finite value: beyond the
+// limit (or beyond a double, when the value's distance from the range is)
+// it is the limit on that side. NaN stays NaN.
+CGFloat farClipped(double view) {
+    if (view > kFarthestViewCoordinate) return static_cast<CGFloat>(kFarthestViewCoordinate);
+    if (view < -kFarthestViewCoordinate) return static_cast<CGFloat>(-kFarthestViewCoordinate);
+    return static_cast<CGFloat>(view);
+}
+
 }  // namespace
 
 CHTXYPlotSpace::CHTXYPlotSpace()
@@ -122,13 +140,18 @@ CGFloat CHTXYPlotSpace::viewCoordinateForViewLength(CGFloat viewLength, const CH
     base::Decimal factor =
         CHTDecimalDivide(CHTDecimalSubtract(plotCoordinateValue, range->location()), range->length());
     if (CHTDecimalIsNaN(factor)) factor = CHTDecimalFromInteger(0);
+    const double view = CHTDecimalDoubleValue(factor) * static_cast<double>(viewLength);
+    if (std::fabs(view) > kFarthestViewCoordinate) return farClipped(view);
     return CHTDecimalFloatValue(factor) * viewLength;
 }
 
 CGFloat CHTXYPlotSpace::viewCoordinateForViewLengthDouble(CGFloat viewLength, const CHTPlotRange* range,
                                                           double plotCoordinateValue) const {
     if (!range || range->lengthDouble() == 0.0) return 0;
-    return static_cast<CGFloat>(viewLength * ((plotCoordinateValue - range->locationDouble()) / range->lengthDouble()));
+    const double view = viewLength * ((plotCoordinateValue - range->locationDouble()) / range->lengthDouble());
+    // An infinite value cannot be placed; a finite one always can.
+    if (!std::isfinite(plotCoordinateValue)) return static_cast<CGFloat>(view);
+    return farClipped(view);
 }
 
 CGFloat CHTXYPlotSpace::viewCoordinateForViewLengthLog(CGFloat viewLength, const CHTPlotRange* range,

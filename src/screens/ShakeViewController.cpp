@@ -118,10 +118,9 @@ void ShakeViewController::setMovedUp(bool movedUp) {
 
 bool ShakeViewController::textFieldShouldReturn(ui::TextField& field) {
     const std::string& text = field.text();
-    // A rest is a number of seconds from 0 to an hour.
-    const bool valid =
-        Utility::isNumeric(text) && homelook::intValue(text) >= 0 && homelook::intValue(text) <= kMaxRestSeconds;
-    if (!valid) {
+    // A rest is a number of seconds from 0 to an hour, read as every editor
+    // of counts and rests reads its fields.
+    if (!Utility::countFromText(text, kMaxRestSeconds)) {
         Utility::ShowAlert("Please Enter a valid number");
         return false;
     }

@@ -106,8 +106,10 @@ void CustomRepViewController::step(int by) {
     if (text.empty() || !Utility::isNumeric(text)) return;
     const int value = leadingInteger(text);
     if (by < 0 && value == 1) return;  // a set never goes below one with Down
+    // Nor does anything go below zero, which is as low as a count or a rest
+    // is taken; a typed 0 stays 0.
     const int most = restMode_ ? Utility::kMostRestSeconds : Utility::kMostReps;
-    if ((by > 0 && value >= most) || (by < 0 && value <= -most)) return;
+    if ((by > 0 && value >= most) || (by < 0 && value <= 0)) return;
     repField_->setText(base::format("%i", value + by));
 }
 

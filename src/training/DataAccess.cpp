@@ -115,9 +115,22 @@ KeptConnections& keptConnections() {
     return kept;
 }
 
-// One open database file, for one store call: a kept connection when the
-// file is unchanged since its last use, a new one otherwise. When the call
-// is done the connection is kept for the next.
+// The connection of the transaction that storeAtOnce() holds open on this
+// thread: every store call on its file uses it, reading or writing.
+struct OpenTransaction {
+    std::string path;
+    sqlite3* db = nullptr;
+};
+
+OpenTransaction& openTransaction() {
+    thread_local OpenTransaction open;
+    return open;
+}
+
+// One open database file, for one store call: the connection of the open
+// transaction on the file, else a kept connection when the file is
+// unchanged since its last use, a new one otherwise. When the call is done
+// the connection is kept for the next.
 class Database {
 public:
     // Opens an existing file; never creates one, so that a missing database
@@ -127,6 +140,15 @@ public:
             rc_ = SQLITE_CANTOPEN;
             return;
         }
+        if (const auto& open = openTransaction(); open.db && open.path == path_) {
+            db_ = open.db;
+            inTransaction_ = true;
+            // A transaction that a failure ended takes no more: a write now
+            // would reach the file alone, while the caller learns that the
+            // writes before it did not.
+            if (sqlite3_get_autocommit(db_) != 0) rc_ = SQLITE_ABORT;
+            return;
+        }
         db_ = keptConnections().take(path_, writing);
         if (db_) return;
         const int flags = writing ? SQLITE_OPEN_READWRITE : SQLITE_OPEN_READONLY;
@@ -134,6 +156,7 @@ public:
         if (rc_ == SQLITE_OK) sqlite3_busy_timeout(db_, 2000);
     }
     ~Database() {
+        if (inTransaction_) return;  // the transaction's holder closes it
         if (rc_ == SQLITE_OK && db_) keptConnections().giveBack(path_, writing_, db_);
         else sqlite3_close(db_);
     }
@@ -150,6 +173,7 @@ public:
 private:
     std::string path_;
     bool writing_;
+    bool inTransaction_ = false;
     sqlite3* db_ = nullptr;
     int rc_ = SQLITE_OK;
 };
@@ -410,6 +434,39 @@ bool DataAccess::saveLog(const Log& log, const std::string& stamp) {
         });
 }
 
+bool DataAccess::storeAtOnce(const std::function<void()>& writes) {
+    auto& open = openTransaction();
+    if (open.db) {  // within another: part of it
+        writes();
+        return true;
+    }
+    Database db(logPath(), true);
+    // Without a transaction (the log cannot be opened or written) the writes
+    // run one by one, each reporting its own failure.
+    if (!db.isOpen() || sqlite3_exec(db.handle(), "BEGIN IMMEDIATE;", nullptr, nullptr, nullptr) != SQLITE_OK) {
+        writes();
+        return true;
+    }
+    open = {logPath(), db.handle()};
+    {
+        // Let go of the connection however the writes end (an exception
+        // leaves the transaction to be rolled back as the connection closes).
+        struct Release {
+            OpenTransaction& open;
+            ~Release() { open = {}; }
+        } release{open};
+        writes();
+    }
+    // A write that failed on the disk (full, or an I/O error) may have
+    // ended the transaction already, taking every write before it along.
+    if (sqlite3_get_autocommit(db.handle()) != 0) return false;
+    if (sqlite3_exec(db.handle(), "COMMIT;", nullptr, nullptr, nullptr) == SQLITE_OK) return true;
+    reportFailure("DataAccess::storeAtOnce", __LINE__, "Error: failed to write to the database with message '%s'.",
+                  db.errorMessage());
+    sqlite3_exec(db.handle(), "ROLLBACK;", nullptr, nullptr, nullptr);
+    return false;
+}
+
 std::optional<bool> DataAccess::holdsDay(const Log& log, base::Date moment) {
     return holdsDay(log, logDateText(moment));
 }
@@ -611,6 +668,16 @@ void DataAccess::createNewTestTable() {
                      "Score STRING NOT NULL DEFAULT 0, TestDate REAL);");
     if (!create.isPrepared() || create.step() != SQLITE_DONE)
         base::log("DataAccess: could not create the table Test: " + db.errorMessage());
+}
+
+void DataAccess::indexLog() {
+    Database db(logPath(), true);
+    if (!db.isOpen()) return;
+    // The held days at start are each looked up by their place and LogDate
+    // text; without an index each lookup reads the whole log.
+    Statement create(db, "CREATE INDEX IF NOT EXISTS LogDayPlace ON LogDay(Week, Day, Level, LogDate);");
+    if (!create.isPrepared() || create.step() != SQLITE_DONE)
+        base::log("DataAccess: could not index the log: " + db.errorMessage());
 }
 
 namespace {

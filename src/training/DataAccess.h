@@ -8,6 +8,7 @@
 // plan rows of one day, whose failure is reported and answered apart from a
 // missing day; writing operations report every failure to the assertion
 // handler.
+#include <functional>
 #include <memory>
 #include <optional>
 #include <string>
@@ -46,6 +47,13 @@ public:
     // kept day carries the text it is logged with, so that its identity does
     // not depend on the time zone or the rounding in force when it is stored.
     static bool saveLog(const Log& log, const std::string& logDate);
+    // Runs writes as one transaction on the log: every store call they make
+    // on the log (reading or writing) is part of it, and the file takes all
+    // their changes at the end, at once. Answers false when it could not
+    // (the end could not be written, reported as a failed write, or a
+    // failed write ended it early): then none of their changes is in the
+    // log. A log that cannot take a transaction gets the writes one by one.
+    static bool storeAtOnce(const std::function<void()>& writes);
     // Whether the log holds a day of this week, day and level stamped with
     // exactly this moment (or LogDate text); nullopt when the log cannot be
     // read.
@@ -85,6 +93,10 @@ public:
     // Exhaustion tests.
     static void saveTest(const Test& test);
     static void createNewTestTable();
+    // Indexes the log by week, day, level and LogDate (once; an index there
+    // already is kept), for the lookups of held days. A log that cannot be
+    // written stays as it is, only slower to search.
+    static void indexLog();
     static std::vector<std::shared_ptr<Test>> getTestData();
     static std::shared_ptr<Test> getTest(int day, int week);
 

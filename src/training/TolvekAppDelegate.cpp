@@ -70,6 +70,7 @@ void TolvekAppDelegate::applicationDidFinishLaunching(ui::Application& applicati
     checkAndCreateDatabase();
     // 4. The log database of an older installation may lack the table Test.
     DataAccess::createNewTestTable();
+    DataAccess::indexLog();
     // Days finished in an earlier run but never stored (the program ended
     // on "Day Completed", or the log refused them) are stored now, as Done
     // would have; those the log still refuses are tried again while the

@@ -1,6 +1,7 @@
 #include "training/Utility.h"
 
 #include "platform/base/Scanner.h"
+#include "platform/base/Strings.h"
 #include "platform/base/UserDefaults.h"
 #include "platform/ui/AlertView.h"
 #include "training/AppState.h"
@@ -100,15 +101,18 @@ std::optional<int> Utility::countFromText(const std::string& text, int most) {
     if (i < end && (text[i] == '+' || text[i] == '-')) negative = text[i++] == '-';
     long long value = 0;
     int digits = 0;
-    for (; i < end && text[i] >= '0' && text[i] <= '9'; ++i, ++digits) {
+    bool nonZero = false;
+    for (; i < end && base::isASCIIDigit(text[i]); ++i, ++digits) {
         value = value * 10 + (text[i] - '0');
         if (value > most) return std::nullopt;  // also keeps value far from overflowing
     }
     if (i < end && text[i] == '.') {
-        for (++i; i < end && text[i] >= '0' && text[i] <= '9'; ++i) ++digits;
+        for (++i; i < end && base::isASCIIDigit(text[i]); ++i, ++digits) nonZero = nonZero || text[i] != '0';
     }
     if (digits == 0 || i != end) return std::nullopt;
-    return static_cast<int>(negative ? -value : value);
+    // No count or rest is below zero: "-3" and "-0.5" are refused, "-0" is 0.
+    if (negative && (value > 0 || nonZero)) return std::nullopt;
+    return static_cast<int>(value);
 }
 
 namespace {

@@ -59,7 +59,9 @@ public:
     // The whole number a person typed as a count or a rest: blanks around
     // it, an optional sign, digits and an optional fraction, which is
     // dropped. Nothing when the text is anything else ("1e3", "12a", "")
-    // or when the number lies beyond plus or minus most.
+    // or when the number lies outside 0 to most: a count of push-ups or a
+    // rest in seconds is never negative. Every editor of counts and rests
+    // reads its fields with it.
     static std::optional<int> countFromText(const std::string& text, int most);
 
     // Writes the settings now. When they cannot be written the user is told

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <climits>
 #include <cmath>
+#include <unordered_set>
 #include <vector>
 
 #include "platform/base/Exception.h"
@@ -166,16 +167,27 @@ base::Array keptList(bool* dropped = nullptr) {
     return days;
 }
 
-// The same kept day: the same LogDate text, or for a day kept without one,
-// the same moment and the same counts.
+// A kept day's identity as one text: its LogDate text, or for a day kept
+// without one, its moment and its counts. Nothing for a day that is no
+// other day (one whose moment is not a number).
+std::optional<std::string> keptDayIdentity(const KeptDay& day) {
+    if (day.ownText) return "text " + day.logDate;
+    std::string identity = "moment ";
+    if (day.finished) {
+        // Adding 0 makes -0 read as 0, which it equals.
+        const double seconds = day.finished->timeIntervalSince1970() + 0.0;
+        if (std::isnan(seconds)) return std::nullopt;
+        identity += base::format("%.17g", seconds);
+    }
+    identity += base::format(" %d %d %d", day.day.week(), day.day.day(), day.day.level());
+    for (int count : day.day.reps()) identity += base::format(" %d", count);
+    return identity;
+}
+
+// The same kept day: the same identity.
 bool sameKeptDay(const KeptDay& a, const KeptDay& b) {
-    if (a.ownText != b.ownText) return false;
-    if (a.ownText) return a.logDate == b.logDate;
-    auto seconds = [](const std::optional<base::Date>& d) {
-        return d ? std::optional<double>(d->timeIntervalSince1970()) : std::nullopt;
-    };
-    return seconds(a.finished) == seconds(b.finished) && a.day.week() == b.day.week() && a.day.day() == b.day.day() &&
-           a.day.level() == b.day.level() && a.day.reps() == b.day.reps();
+    const auto identity = keptDayIdentity(a);
+    return identity && identity == keptDayIdentity(b);
 }
 
 // Removes the kept days the test picks from the settings (not yet written);
@@ -203,25 +215,44 @@ std::optional<bool> logHolds(const KeptDay& kept) {
 // Stores held days, oldest first, until the log refuses one or cannot be
 // read; the days stored leave the held list and the settings (not yet
 // written). Answers how many were written to the log; forgot tells whether
-// the settings changed.
+// the settings changed. One pass in one transaction: each day is looked up
+// in the log once (by its index), the log file is written once, and the
+// kept list is read and rewritten once, so that a long list takes time in
+// proportion to its length.
 std::size_t storeHeldDays(bool& forgot) {
     auto& days = unstoredDays();
     std::size_t written = 0;
-    while (!days.empty()) {
-        const KeptDay next = days.front();
-        // A day may be in the log already: the run that kept it logged it and
-        // ended before it could forget it, or a write reported as failed
-        // reached the file all the same.
-        const auto inLog = logHolds(next);
-        if (!inLog) break;
-        if (!*inLog) {
-            if (!DataAccess::saveLog(next.day, next.logDate)) break;
-            ++written;
+    std::size_t stored = 0;
+    // The days stored in this pass: a day held twice is logged once.
+    std::unordered_set<std::string> storedDays;
+    const bool committed = DataAccess::storeAtOnce([&] {
+        for (; stored < days.size(); ++stored) {
+            const KeptDay& next = days[stored];
+            const auto identity = keptDayIdentity(next);
+            if (identity && storedDays.count(*identity) > 0) continue;
+            // A day may be in the log already: the run that kept it logged
+            // it and ended before it could forget it, or a write reported as
+            // failed reached the file all the same.
+            const auto inLog = logHolds(next);
+            if (!inLog) break;
+            if (!*inLog) {
+                if (!DataAccess::saveLog(next.day, next.logDate)) break;
+                ++written;
+            }
+            if (identity) storedDays.insert(*identity);
         }
-        days.erase(days.begin());
-        base::log("a held day is in the log: " + next.logDate);
-        forgot = removeKept([&](const KeptDay& d) { return sameKeptDay(d, next); }) || forgot;
-    }
+    });
+    // Nothing of the pass reached the file: every day stays held.
+    if (!committed || stored == 0) return 0;
+    base::log(stored == 1 ? "a held day is in the log: " + days.front().logDate
+                          : base::format("%zu held days are in the log, the last %s", stored,
+                                         days[stored - 1].logDate.c_str()));
+    days.erase(days.begin(), days.begin() + static_cast<std::ptrdiff_t>(stored));
+    forgot = removeKept([&](const KeptDay& kept) {
+                 const auto identity = keptDayIdentity(kept);
+                 return identity && storedDays.count(*identity) > 0;
+             }) ||
+             forgot;
     return written;
 }
 
@@ -387,7 +418,8 @@ void WorkoutSession::usePlanRest() { restCountdown_ = today_ ? today_->interval(
 
 bool WorkoutSession::setRep(int set, double value) {
     if (!today_ || set < 1 || set > 5) return false;
-    const int count = std::clamp(clampToInt(value), -Utility::kMostReps, Utility::kMostReps);
+    // The editor refuses a negative count; one that comes all the same is 0.
+    const int count = std::clamp(clampToInt(value), 0, Utility::kMostReps);
     switch (set) {
     case 1: today_->setRep1(count); break;
     case 2: today_->setRep2(count); break;
@@ -400,7 +432,7 @@ bool WorkoutSession::setRep(int set, double value) {
 
 void WorkoutSession::setRestInterval(double value) {
     if (!today_) return;
-    today_->setInterval(std::clamp(clampToInt(value), -Utility::kMostRestSeconds, Utility::kMostRestSeconds));
+    today_->setInterval(std::clamp(clampToInt(value), 0, Utility::kMostRestSeconds));
 }
 
 // --- The end of the day ---------------------------------------------------

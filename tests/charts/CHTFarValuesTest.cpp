@@ -1,5 +1,6 @@
-// Values far outside the plot range: a scatter line, its area fill, OHLC
-// bars and candlesticks reaching to a value millions of pixels off the plot
+// Values far outside the plot range: a scatter line, its area fill, bars,
+// OHLC bars and candlesticks reaching to a value millions of pixels off the
+// plot, or further than a float reaches,
 // are drawn, inside the plot, exactly as the same marks reaching to a value
 // just off its edge; and a trading range record whose open and high can
 // both not be placed is skipped whether they are missing, infinite or
@@ -66,11 +67,31 @@ struct FarStage {
 };
 
 // Each far value with a value just off the same edge (15 points beyond it).
+// 1e38 lies 3e39 points off, beyond what a float holds; 1e300 (and the
+// largest double, whose distance from the range does not fit a double
+// either) only doubles hold.
 struct FarCase {
     double far;
     double nearby;
+    bool doublesOnly = false;
 };
-constexpr FarCase kFarCases[] = {{1e6, 10.5}, {-1e6, -0.5}, {1e12, 10.5}};
+constexpr FarCase kFarCases[] = {{1e6, 10.5},
+                                 {-1e6, -0.5},
+                                 {1e12, 10.5},
+                                 {1e38, 10.5},
+                                 {-1e38, -0.5},
+                                 {1e300, 10.5, true},
+                                 {-1e300, -0.5, true},
+                                 {std::numeric_limits<double>::max(), 10.5, true},
+                                 {-std::numeric_limits<double>::max(), -0.5, true}};
+
+// The cases a cache of the precision holds.
+std::vector<FarCase> farCases(int precision) {
+    std::vector<FarCase> cases;
+    for (const FarCase& c : kFarCases)
+        if (!c.doublesOnly || precision == CHTPlotCachePrecisionDouble) cases.push_back(c);
+    return cases;
+}
 
 }  // namespace
 
@@ -91,7 +112,7 @@ TEST(CHTFarValuesTest, AScatterLineAndItsAreaReachingAFarValueLookAsReachingJust
         return s.draw(*plot);
     };
     for (int precision : kPrecisions)
-        for (const FarCase& c : kFarCases) {
+        for (const FarCase& c : farCases(precision)) {
             SCOPED_TRACE(testing::Message() << c.far << (precision == CHTPlotCachePrecisionDouble ? " doubles" : ""));
             const auto nearby = picture(c.nearby, precision);
             ASSERT_GT(nearby->pixel(300, c.far > 0 ? 20 : 580).a, 0);  // the line leaves the plot at x 5
@@ -126,7 +147,7 @@ TEST(CHTFarValuesTest, OHLCBarsAndCandlesticksReachingAFarValueLookAsReachingJus
     };
     for (CHTTradingRangePlotStyle style : {CHTTradingRangePlotStyleOHLC, CHTTradingRangePlotStyleCandleStick})
         for (int precision : kPrecisions)
-            for (const FarCase& c : kFarCases) {
+            for (const FarCase& c : farCases(precision)) {
                 SCOPED_TRACE(testing::Message() << c.far << (style == CHTTradingRangePlotStyleOHLC ? " OHLC" : "")
                                                 << (precision == CHTPlotCachePrecisionDouble ? " doubles" : ""));
                 const auto nearby = picture(style, c.nearby, precision);
@@ -146,13 +167,44 @@ TEST(CHTFarValuesTest, OHLCBarsAndCandlesticksReachingAFarValueLookAsReachingJus
     }
 }
 
+TEST(CHTFarValuesTest, BarsReachingAFarValueLookAsReachingJustOffTheEdge) {
+    // A bar up (or down) to the value from the base, a bar from the value
+    // to a base inside the plot, and one with rounded corners.
+    auto picture = [](double value, int precision) {
+        FarStage s;
+        auto plot = s.stage.add(std::make_shared<CHTBarPlot>());
+        plot->setCachePrecision(precision);
+        plot->setBarWidth(D("1"));
+        plot->setBarBasesVary(true);
+        auto line = CHTLineStyle::lineStyle();
+        line->setLineWidth(3);
+        line->setLineColor(CHTColor::blueColor());
+        plot->setLineStyle(line);
+        plot->setFill(CHTFill::fillWithColor(CHTColor::greenColor()));
+        plot->setBarLocations(numbers({2, 5, 8}));
+        plot->setBarTips(numbers({value, 6, value}));
+        plot->setBarBases(numbers({5, value, 4}));
+        return s.draw(*plot);
+    };
+    for (int precision : kPrecisions)
+        for (const FarCase& c : farCases(precision)) {
+            SCOPED_TRACE(testing::Message() << c.far << (precision == CHTPlotCachePrecisionDouble ? " doubles" : ""));
+            const auto nearby = picture(c.nearby, precision);
+            // The first bar fills the plot from its middle to the edge.
+            ASSERT_GT(nearby->pixel(120, c.far > 0 ? 5 : 595).a, 0);
+            EXPECT_TRUE(samePixels(*picture(c.far, precision), *nearby));
+        }
+}
+
 TEST(CHTFarValuesTest, ARecordWhoseOpenAndHighCannotBePlacedIsSkippedWhateverMakesThemSo) {
     const double inf = std::numeric_limits<double>::infinity();
-    // Missing, infinite either way, beyond a decimal, beyond a view
-    // coordinate.
-    const double bad[] = {NaN, inf, -inf, 1e200, -std::numeric_limits<double>::max()};
+    // Missing, infinite either way, and in decimals beyond a decimal (in
+    // doubles a finite value is placed, however far off).
     for (CHTTradingRangePlotStyle style : {CHTTradingRangePlotStyleOHLC, CHTTradingRangePlotStyleCandleStick})
         for (int precision : kPrecisions) {
+            std::vector<double> bad{NaN, inf, -inf};
+            if (precision == CHTPlotCachePrecisionDecimal)
+                bad.insert(bad.end(), {1e200, -std::numeric_limits<double>::max()});
             SCOPED_TRACE(testing::Message() << (style == CHTTradingRangePlotStyleOHLC ? "OHLC" : "candlestick")
                                             << (precision == CHTPlotCachePrecisionDouble ? " doubles" : " decimals"));
             Stage stage({100, 100}, 0, 10, 0, 100);

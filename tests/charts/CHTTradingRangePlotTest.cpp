@@ -158,7 +158,10 @@ TEST(CHTTradingRangePlotTest, AnOpenOrCloseThatIsInfiniteOrBeyondADecimalDrawsTh
         auto img = ctx.image();
         // Rows count from the top: y 50 is row 50, y 90 row 10.
         ASSERT_GT(img->pixel(10, 50).a, 0);
-        for (int record = 1; record < 5; ++record) {
+        // In doubles the closes far off are placed (at the edge they lie
+        // beyond): only the infinite opens draw as missing ones.
+        const int records = precision == CHTPlotCachePrecisionDouble ? 3 : 5;
+        for (int record = 1; record < records; ++record) {
             SCOPED_TRACE(record);
             for (int row = 0; row < 100; ++row)
                 for (int dx = -7; dx <= 7; ++dx) {

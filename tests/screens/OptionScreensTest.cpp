@@ -113,14 +113,24 @@ TEST_F(OptionScreensTest, TheTimerScreenRefusesANonNumberAndKeepsTheKeyboard) {
     tap("Ok");
     EXPECT_TRUE(application().isKeyboardVisible());
     EXPECT_TRUE(menu()->shakeViewController()->userRestValue()->isEditing());
-    // A rest outside 0 to an hour is refused the same way.
-    menu()->shakeViewController()->userRestValue()->setText("");
-    type("-5");
-    ASSERT_TRUE(driver->pressReturn());
-    driver->wait(0.5);
-    EXPECT_TRUE(driver->isTextVisible("Please Enter a valid number"));
-    tap("Ok");
-    EXPECT_TRUE(application().isKeyboardVisible());
+    // A rest outside 0 to an hour, or in exponent form, is refused the same
+    // way; 0 and 7 are taken.
+    for (const std::string text : {"-5", "-1", "-0.5", "3601", "1e3", "0", "7"}) {
+        SCOPED_TRACE(text);
+        menu()->shakeViewController()->userRestValue()->setText("");
+        type(text);
+        ASSERT_TRUE(driver->pressReturn());
+        driver->wait(0.5);
+        const bool taken = text == "0" || text == "7";
+        EXPECT_EQ(driver->isTextVisible("Please Enter a valid number"), !taken);
+        if (taken) {
+            EXPECT_FALSE(application().isKeyboardVisible());
+            tap("Rest seconds");
+            continue;
+        }
+        tap("Ok");
+        EXPECT_TRUE(application().isKeyboardVisible());
+    }
 }
 
 TEST_F(OptionScreensTest, LeavingStoresTheRestAndTellsTheWorkoutWhichRestToUse) {

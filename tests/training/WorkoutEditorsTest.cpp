@@ -3,8 +3,10 @@
 #include <gtest/gtest.h>
 
 #include "WorkoutTestSupport.h"
+#include "platform/base/Number.h"
 #include "training/CustomRepViewController.h"
 #include "training/EditRepsViewController.h"
+#include "training/LogViewController.h"
 #include "training/Utility.h"
 
 using workouttest::WorkoutTest;
@@ -78,10 +80,13 @@ TEST_F(WorkoutTest, SetEditorDownStopsAtOneButNotBelowIt) {
     tap("Up");
     tap("Up");
     EXPECT_EQ(editor->repField()->text(), "3");
-    // A typed 0 or a negative value goes further down.
+    // A typed 0 goes no further down: no count is taken below it.
     editor->repField()->setText("0");
     tap("Down");
-    EXPECT_EQ(editor->repField()->text(), "-1");
+    EXPECT_EQ(editor->repField()->text(), "0");
+    editor->repField()->setText("-3");
+    tap("Down");
+    EXPECT_EQ(editor->repField()->text(), "-3");
     editor->repField()->setText("abc");
     tap("Up");
     EXPECT_EQ(editor->repField()->text(), "abc");
@@ -243,4 +248,97 @@ TEST_F(WorkoutTest, DayEditorInLogModeRewritesTheRowAndKeepsItsDate) {
     EXPECT_EQ(rows[0]->level(), 2);
     // The workout screen ignores a day editor's reload.
     EXPECT_EQ(app->nav->viewControllers().size(), 1u);
+}
+
+// Every editor of counts and the rest editor: a count or a rest is never
+// negative. Each answers, for a typed text, the alert it refused it with and
+// the value it handed on, if any.
+TEST_F(WorkoutTest, EveryEditorRefusesANegativeCountOrRestAndTakesZero) {
+    struct Answer {
+        std::string alert;
+        std::optional<int> taken;
+    };
+    auto alertShown = [&] {
+        auto alert = std::dynamic_pointer_cast<ui::AlertView>(driver->application().frontAlert());
+        if (!alert) return std::string();
+        tap("Ok", 1);
+        return alert->message();
+    };
+    // What a notification of the name carried while save ran.
+    auto carried = [&](const std::string& name, const std::function<void()>& save) {
+        std::optional<int> value;
+        base::NotificationCenter::defaultCenter().addObserver(this, name, nullptr, [&](const base::Notification& n) {
+            if (const auto* number = std::any_cast<base::Number>(&n.object))
+                value = static_cast<int>(number->longLongValue());
+            if (const auto* day = std::any_cast<std::shared_ptr<Log>>(&n.object); day && *day) value = (*day)->rep1();
+        });
+        save();
+        base::NotificationCenter::defaultCenter().removeObserver(this);
+        return value;
+    };
+    // The one-set editor in either mode, and what the day took from it.
+    auto oneSetEditor = [&](const std::string& control, const std::string& notification,
+                            const std::function<int()>& dayValue) {
+        return [&, control, notification, dayValue](const std::string& text) {
+            tap(control, 1);
+            Answer answer;
+            answer.taken = carried(notification, [&] { enterValue(text); });
+            answer.alert = alertShown();
+            if (answer.alert.empty()) EXPECT_EQ(answer.taken, dayValue()) << "the day takes what was handed on";
+            else tap("Cancel", 1);
+            return answer;
+        };
+    };
+    const std::vector<std::pair<std::string, std::function<Answer(const std::string&)>>> editors{
+        {"set editor", oneSetEditor("Set 2", "repChanged", [&] { return today().today()->rep2(); })},
+        {"rest editor", oneSetEditor("Change rest", "restChanged", [&] { return today().today()->interval(); })},
+        {"day editor",
+         [&](const std::string& text) {
+             auto editor = std::make_shared<EditRepsViewController>();
+             editor->setToday(DataAccess::getProgram(1, 1, 1));
+             app->nav->pushViewController(editor, false);
+             driver->wait(1);
+             editor->repText(1)->setText(text);
+             Answer answer;
+             answer.taken = carried("EditReps", [&] { tap("Save", 1); });
+             answer.alert = alertShown();
+             if (app->nav->topViewController() == editor) app->nav->popViewControllerAnimated(false);
+             driver->wait(1);
+             return answer;
+         }},
+        {"log editor",
+         [&](const std::string& text) {
+             auto screen = app->tolvek->logViewController();
+             if (app->nav->modalViewController() != screen) {
+                 screen->setToday(DataAccess::getProgram(1, 1, 1));
+                 app->nav->presentModalViewController(screen, false);
+                 driver->wait(1);
+             }
+             const auto before = DataAccess::getLogData().size();
+             screen->rep(1)->setText(text);
+             tap("Save", 1);
+             Answer answer;
+             answer.alert = alertShown();
+             const auto rows = DataAccess::getLogData();
+             if (rows.size() > before) answer.taken = rows.back()->rep1();
+             // The day saved is offered for sharing: not now.
+             if (driver->isTextVisible("Email")) tap("Cancel", 1);
+             return answer;
+         }},
+    };
+    for (const auto& [name, edit] : editors) {
+        SCOPED_TRACE(name);
+        startFirstDay();
+        for (const char* text : {"-1", "-10000"}) {
+            const Answer answer = edit(text);
+            EXPECT_NE(answer.alert.find("valid number"), std::string::npos) << text << ": " << answer.alert;
+            EXPECT_EQ(answer.taken, std::nullopt) << text;
+        }
+        for (const auto& [text, value] : std::vector<std::pair<std::string, int>>{{"0", 0}, {"7", 7}}) {
+            const Answer answer = edit(text);
+            EXPECT_EQ(answer.alert, "") << text;
+            EXPECT_EQ(answer.taken, value) << text;
+        }
+        end();
+    }
 }

@@ -3,12 +3,16 @@
 // day.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cstdio>
+#include <ctime>
 #include <vector>
 
 #include "StoreTestSupport.h"
 #include "platform/base/RunLoop.h"
 #include "platform/ui/AlertView.h"
 #include "training/DataAccess.h"
+#include "training/SettingsKeys.h"
 #include "training/WorkoutSession.h"
 
 namespace {
@@ -106,3 +110,63 @@ TEST_F(WorkoutSessionTest, TheFirstThreeSetsOfADoubledDayAreDoneTwice) {
 }
 
 }  // namespace
+
+namespace {
+
+// CPU time of this process so far, in seconds: unlike the wall clock, it
+// does not count time the machine gives other programs or the disk.
+double cpuSeconds() {
+    timespec t{};
+    ::clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &t);
+    return static_cast<double>(t.tv_sec) + static_cast<double>(t.tv_nsec) * 1e-9;
+}
+
+// A kept day as the settings file holds it, finished at the moment.
+base::Value keptEntry(int week, int day, int level, int first, base::Date finished) {
+    base::Dictionary entry;
+    entry.set("Finished", base::Value(finished));
+    entry.set("LogDate", base::Value(DataAccess::logDateText(finished)));
+    entry.set("Week", base::Value(static_cast<long long>(week)));
+    entry.set("Day", base::Value(static_cast<long long>(day)));
+    entry.set("Level", base::Value(static_cast<long long>(level)));
+    base::Array reps;
+    for (int i = 0; i < 5; ++i) reps.push_back(base::Value(static_cast<long long>(first + i)));
+    entry.set("Reps", base::Value(std::move(reps)));
+    return base::Value(std::move(entry));
+}
+
+}  // namespace
+
+TEST_F(WorkoutSessionTest, HeldDaysAreStoredInTimeInProportionToTheirNumberEachOnceAndInOrder) {
+    // A hand-made list of many days finished a minute apart, as the start
+    // finds it: stored once each, in order, and gone from the settings.
+    DataAccess::indexLog();
+    auto storeMany = [&](int count) {
+        DataAccess::clearAllData();
+        base::Array list;
+        for (int i = 0; i < count; ++i)
+            list.push_back(keptEntry(1 + i % 6, 1 + i % 3, 1 + i % 3, i % 50, base::Date(1.7e9 + 60.0 * i)));
+        defaults().setObject(settingskeys::kUnsavedDay, base::Value(std::move(list)));
+        const double began = cpuSeconds();
+        EXPECT_TRUE(WorkoutSession::storeKeptDays());
+        const double took = cpuSeconds() - began;
+        const auto rows = DataAccess::getLogData();
+        EXPECT_EQ(rows.size(), static_cast<std::size_t>(count));
+        for (int i = 0; i < count && i < static_cast<int>(rows.size()); ++i)
+            if (rows[i]->logDate() != DataAccess::logDateText(base::Date(1.7e9 + 60.0 * i)) ||
+                rows[i]->rep1() != i % 50) {
+                ADD_FAILURE() << "row " << i << " is " << rows[i]->logDate();
+                break;
+            }
+        EXPECT_TRUE(WorkoutSession::keptDays().empty());
+        EXPECT_FALSE(WorkoutSession::hasUnstoredDays());
+        return took;
+    };
+    // Four times the days in about four times the time (the best of a few
+    // runs, so that a busy moment of the machine does not count); stored in
+    // a time that grows with the square, they would take sixteen times.
+    const double quarter = std::min({storeMany(2500), storeMany(2500), storeMany(2500)});
+    const double whole = std::min(storeMany(10000), storeMany(10000));
+    std::printf("held days stored: 2500 in %.3f s, 10000 in %.3f s of processor time\n", quarter, whole);
+    EXPECT_LE(whole, 6 * quarter);
+}

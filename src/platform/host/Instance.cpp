@@ -229,8 +229,16 @@ bool InstanceChannel::comeForward(std::string* why) { return sendMessage(kComeFo
 
 bool InstanceChannel::isHeldElsewhere() {
     // Closing the descriptor at the end also lets go of the shared lock, if taken.
-    const base::ScopedDescriptor fd = openFolder(base::paths::dataHome());
-    if (!fd.isOpen()) return false;  // no folder yet, so no holder
+    const std::string data = base::paths::dataHome();
+    base::ScopedDescriptor fd = openFolder(data);
+    if (!fd.isOpen()) {
+        // No folder yet, so no holder. One there that this user cannot
+        // open is held by whoever holds the settings folder (see hold()).
+        struct stat st {};
+        if (::stat(data.c_str(), &st) != 0 || !S_ISDIR(st.st_mode)) return false;
+        fd = openFolder(base::paths::configHome());
+        if (!fd.isOpen()) return false;
+    }
     return ::flock(fd.get(), LOCK_SH | LOCK_NB) != 0 && errno == EWOULDBLOCK;
 }
 
@@ -321,7 +329,7 @@ InstanceChannel::InstanceChannel() : impl_(std::make_unique<Impl>()) {}
 
 InstanceChannel::~InstanceChannel() { stop(); }
 
-bool InstanceChannel::isHolding() const { return impl_->lockFd.isOpen(); }
+bool InstanceChannel::isHolding() const { return impl_->lockFd.isOpen() || impl_->settingsLockFd.isOpen(); }
 
 bool InstanceChannel::isListening() const { return impl_->listenFd.isOpen(); }
 
@@ -347,8 +355,14 @@ bool InstanceChannel::hold(Hold how, std::string* why) {
     std::string made;
     if (!files.createDirectory(folder, true, &made)) return fail(made);
     impl_->lockFd = openFolder(folder);
-    if (!impl_->lockFd.isOpen()) return fail("cannot open " + folder + ": " + errnoText());
-    if (::flock(impl_->lockFd.get(), mode) != 0) {
+    // A data folder this user may enter but not list (0300, 0100) cannot be
+    // opened to be locked. Its lock is then the settings folder's, which
+    // every program on the data folder takes too: a start there is refused
+    // while one runs, and a start finding the settings folder held cannot
+    // tell whether its holder works on this data folder or on another.
+    std::string unopened;
+    if (!impl_->lockFd.isOpen()) unopened = "cannot open " + folder + ": " + errnoText();
+    if (impl_->lockFd.isOpen() && ::flock(impl_->lockFd.get(), mode) != 0) {
         const bool busy = errno == EWOULDBLOCK;
         impl_->heldElsewhere = busy;
         return fail(busy ? "another Tolvek is running on " + folder : "cannot lock " + folder + ": " + errnoText());
@@ -359,8 +373,10 @@ bool InstanceChannel::hold(Hold how, std::string* why) {
     // the two folders in turn never wait on each other.
     const std::string settings = base::paths::configHome();
     // One that cannot be locked at all (made, opened or locked) is noted:
-    // the data folder's lock still keeps its own files safe.
+    // the data folder's lock still keeps its own files safe. Without that
+    // lock either, nothing is held.
     auto unlockable = [&](const std::string& reason) {
+        if (!unopened.empty()) return fail(unopened + ", nor the settings folder: " + reason);
         base::log("the settings folder cannot be locked, so a Tolvek on another data folder could use it too: " +
                   reason);
         return true;
@@ -368,12 +384,17 @@ bool InstanceChannel::hold(Hold how, std::string* why) {
     if (!files.createDirectory(settings, true, &made)) return unlockable(made);
     base::ScopedDescriptor settingsFd = openFolder(settings);
     if (!settingsFd.isOpen()) return unlockable("cannot open " + settings + ": " + errnoText());
-    if (sameFolder(impl_->lockFd.get(), settingsFd.get())) return true;  // locked already
+    if (impl_->lockFd.isOpen() && sameFolder(impl_->lockFd.get(), settingsFd.get())) return true;  // locked already
     if (::flock(settingsFd.get(), mode) != 0) {
         if (errno != EWOULDBLOCK) return unlockable("cannot lock " + settings + ": " + errnoText());
-        impl_->heldElsewhere = impl_->settingsHeldElsewhere = true;
+        impl_->heldElsewhere = true;
+        if (!unopened.empty())
+            return fail("another Tolvek is running with the settings folder " + settings + ", and " + unopened +
+                        " to tell whether it is on that folder too");
+        impl_->settingsHeldElsewhere = true;
         return fail("another Tolvek is running with the settings folder " + settings);
     }
+    if (!unopened.empty()) base::log("the data folder is locked through the settings folder: " + unopened);
     impl_->settingsLockFd = std::move(settingsFd);
     return true;
 }

@@ -53,7 +53,8 @@ public:
     // the request.
     static bool comeForward(std::string* why = nullptr);
     // Whether a window holds this data folder (it need not be listening
-    // yet). Reads only: makes no folder or file.
+    // yet); for a data folder this user cannot open, whether a program
+    // holds the settings folder. Reads only: makes no folder or file.
     static bool isHeldElsewhere();
     // How long, in all, a later start waits for the holder's answer.
     static double answerWait();
@@ -70,6 +71,8 @@ public:
     // holds either (heldElsewhere() then tells) or the data folder cannot be
     // locked at all; a settings folder that cannot be locked (but is not
     // held) is noted in the program's log and the data folder's lock kept.
+    // A data folder that cannot be opened to be locked (one its owner may
+    // not list) is held by the settings folder's lock alone.
     bool hold(Hold how = Hold::Exclusive, std::string* why = nullptr);
     bool isHolding() const;
     // Listens for later starts, taking the lock first when not held yet:

@@ -5,10 +5,14 @@
 // program per data folder, whatever name reaches the folder and whether or
 // not the running one can be reached; and the folders a start leaves for the
 // user alone.
+#include <fcntl.h>
+#include <grp.h>
 #include <gtest/gtest.h>
+#include <pwd.h>
 #include <sys/socket.h>
 #include <sys/stat.h>
 #include <sys/un.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
 #include <chrono>
@@ -470,6 +474,81 @@ TEST_F(URLHandOverTest, AStartBesideAWindowThatDoesNotAnswerSaysSoWithinTheWait)
         EXPECT_LT(second.seconds, kSilentWait + 10);
     }
     ::close(fd);
+}
+
+TEST_F(URLHandOverTest, ADataFolderItsOwnerCannotListIsStillHeldByOneProgram) {
+    // Root opens any folder, whatever its mode: the programs run in a child
+    // process as an ordinary user (nobody, owning the test's folders), for
+    // whom a data folder of mode 0300 or 0100 cannot be opened.
+    const fs::path data = root_ / "data" / "tolvek";
+    fs::create_directories(data);
+    fs::create_directories(root_ / "config" / "tolvek");
+    uid_t uid = ::geteuid();
+    gid_t gid = ::getegid();
+    if (uid == 0) {
+        const passwd* nobody = ::getpwnam("nobody");
+        ASSERT_TRUE(nobody) << "no user nobody to run as";
+        uid = nobody->pw_uid;
+        gid = nobody->pw_gid;
+        for (const auto& entry : fs::recursive_directory_iterator(root_))
+            ASSERT_EQ(::lchown(entry.path().c_str(), uid, gid), 0) << entry.path();
+        ASSERT_EQ(::chown(root_.c_str(), uid, gid), 0);
+    }
+    for (const mode_t folderMode : {mode_t{0300}, mode_t{0100}}) {
+        SCOPED_TRACE(folderMode == 0300 ? "0300" : "0100");
+        ASSERT_EQ(::chmod(data.c_str(), folderMode), 0);
+        int report[2];
+        ASSERT_EQ(::pipe(report), 0);
+        const pid_t child = ::fork();
+        ASSERT_GE(child, 0);
+        if (child == 0) {
+            // What went wrong, one line each, to the parent; nothing when all held.
+            ::close(report[0]);
+            auto say = [&](const std::string& line) {
+                const std::string text = line + "\n";
+                if (::write(report[1], text.data(), text.size()) < 0) ::_exit(2);
+            };
+            if ((::geteuid() != uid && (::setgroups(0, nullptr) != 0 || ::setgid(gid) != 0 || ::setuid(uid) != 0)) ||
+                ::geteuid() == 0)
+                say("cannot run as an ordinary user");
+            const int fd = ::open(data.c_str(), O_RDONLY | O_DIRECTORY);
+            if (fd >= 0) say("the data folder opens for its owner: the test shows nothing");
+            host::InstanceChannel first;
+            std::string why;
+            if (!first.listen([](const std::string&) {}, &why)) say("the first program does not hold: " + why);
+            if (!first.isHolding()) say("the first program says it holds nothing");
+            if (!host::InstanceChannel::isHeldElsewhere()) say("the folder does not read as held");
+            host::InstanceChannel second;
+            if (second.hold(host::InstanceChannel::Hold::Shared)) say("a second hold is granted");
+            if (!second.heldElsewhere()) say("a second hold is not refused as held elsewhere");
+            bool launched = false;
+            const auto factory = [&] {
+                launched = true;
+                return std::make_shared<URLRecorder>();
+            };
+            if (host::runMain({"--headless", "--script", (root_ / "wait.script").string()}, factory) != 3)
+                say("a scripted run is not refused");
+            // A plain start brings the running one forward and ends.
+            if (host::runMain({"--frames", "1"}, factory) != 0) say("a plain start does not hand over");
+            if (launched) say("a second program launched");
+            first.stop();
+            if (host::InstanceChannel::isHeldElsewhere()) say("the folder stays held after the program ends");
+            host::InstanceChannel next;
+            if (!next.hold(host::InstanceChannel::Hold::Exclusive, &why)) say("the next program cannot hold: " + why);
+            ::close(report[1]);
+            ::_exit(0);
+        }
+        ::close(report[1]);
+        std::string said;
+        char buffer[512];
+        for (ssize_t n; (n = ::read(report[0], buffer, sizeof buffer)) > 0;) said.append(buffer, std::size_t(n));
+        ::close(report[0]);
+        int status = 0;
+        ASSERT_EQ(::waitpid(child, &status, 0), child);
+        EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << status;
+        EXPECT_EQ(said, "");
+    }
+    ::chmod(data.c_str(), 0700);
 }
 
 TEST_F(URLHandOverTest, AStartLeavesTheProgramsFoldersToTheUserAlone) {

@@ -144,6 +144,9 @@ void TodayViewController::loadView() {
     todayShare_ = helpImage(ui::Rect(161, 239, 124, 54));
     view->addSubview(todayShare_);
 
+    // Space presses whichever of these the mode shows: Tap To Start and each
+    // set's Done, End Rest, and the finished day's Done.
+    for (auto& b : {actionButton_, zeroButton_, doneButton_}) b->setMainAction(true);
     for (auto& b : {doneButton_, repeatButton_, editRepButton_, shareButton_}) b->setHidden(true);
     for (auto& v : std::initializer_list<std::shared_ptr<ui::View>>{restLabel_, countdownLabel_, needleView_,
                                                                     addTimeButton_, zeroButton_, shakeLabel_})

@@ -40,6 +40,7 @@ Application* g_app = nullptr;
 
 }  // namespace
 
+using application_detail::isTextInput;
 using application_detail::kKeyboardFrame;
 
 Application::Application() : tracking_(std::make_unique<TouchTracking>()) { g_app = this; }
@@ -244,6 +245,11 @@ std::vector<Rect> Application::renderDirty(gfx::Context& context) {
     // where they were and where they go before the areas are taken.
     layoutScreen();
     if (keyboardUp_ && keyboard_) View::prepareTreeForDrawing(*keyboard_);
+    // The focus ring is drawn over the window, not by a view: where it moved
+    // from and to is drawn again.
+    if (const Rect ring = focusRingFrame(); ring != focusRingDrawn_)
+        for (const Rect& area : {ring, focusRingDrawn_})
+            if (!area.isEmpty()) setNeedsRedrawInRect(area);
     if (!needsRedraw_) return {};
     std::vector<Rect> areas = redrawAll_ ? std::vector<Rect>{Screen::mainScreen().bounds()} : dirtyAreas_;
     // At a scale that is no whole number the edge of an area falls inside a
@@ -271,6 +277,11 @@ std::vector<Rect> Application::renderDirty(gfx::Context& context) {
 
 void Application::setFirstResponder(Responder* responder) {
     if (responder == firstResponder_) return;
+    // Another text input taking the typing ends the keyboard's focus, and so
+    // does the focused text input giving it up.
+    if (auto focused = focus_.lock();
+        focused && focused.get() != dynamic_cast<View*>(responder) && (responder || isTextInput(focused.get())))
+        focus_.reset();
     firstResponder_ = responder;
     updateKeyboard();
     setNeedsRedraw();
@@ -436,6 +447,7 @@ void Application::renderScreen(gfx::Context& context) {
         context.fillRect(Screen::mainScreen().bounds());
         std::shared_ptr<Window> window = keyWindow_ ? keyWindow_ : (windows_.empty() ? nullptr : windows_.back());
         if (window && !window->isHidden()) window->renderInContext(context);
+        drawFocusRing(context);
         if (!statusBarHidden_) drawStatusBar(context, statusBarStyle_, networkActivity_);
         if (keyboardUp_ && keyboard_) keyboard_->renderInContext(context);
         if (!alerts_.empty()) alerts_.back()->renderInContext(context);

@@ -18,6 +18,10 @@ inline double now() { return base::Clock::current().now(); }
 
 inline constexpr Rect kKeyboardFrame(0, 264, 320, 216);
 
+// Whether the responder is a text input (a field or a text view), which
+// takes typed text and the keys that edit it.
+bool isTextInput(const Responder* responder);
+
 }  // namespace application_detail
 
 struct Application::TouchTracking {

@@ -15,11 +15,13 @@
 #include "platform/ui/KeyEvent.h"
 #include "platform/ui/NavigationController.h"
 #include "platform/ui/Pasteboard.h"
+#include "platform/ui/TableView.h"
 #include "platform/ui/TextField.h"
 #include "platform/ui/Window.h"
 
 namespace ui {
 
+using application_detail::isTextInput;
 using application_detail::kKeyboardFrame;
 using application_detail::now;
 
@@ -72,10 +74,24 @@ bool Application::pressKey(const KeyEvent& event) {
     if (event.ctrl && !event.alt && !event.shift && event.isLetter('c')) return copyText();
     bool used = false;
     try {
-        if (firstResponder_) used = firstResponder_->keyDown(event);
-        if (!used && event.key == Key::BackSpace && !event.hasModifiers() && firstResponder_) {
-            firstResponder_->deleteBackward();
-            used = true;
+        if (event.key == Key::Tab && !event.ctrl && !event.alt) {
+            // Tab moves the focus, in a text input too (it types no tab).
+            used = moveFocus(event.shift);
+        } else {
+            if (firstResponder_) used = firstResponder_->keyDown(event);
+            if (!used && event.key == Key::BackSpace && !event.hasModifiers() && firstResponder_) {
+                firstResponder_->deleteBackward();
+                used = true;
+            }
+            const bool editing = isTextInput(firstResponder_);
+            // A space in a text input is text (it comes as typed text as
+            // well): it presses nothing on the screen.
+            if (!used && editing && event.key == Key::Space && !event.ctrl && !event.alt) used = true;
+            if (!used && !editing && !event.hasModifiers()) {
+                if (event.key == Key::Space) used = pressKeyOnScreen(Key::Space);
+                else if (event.key == Key::Up || event.key == Key::Down)
+                    if (auto table = keyTable()) used = table->moveKeyRow(event.key == Key::Up ? -1 : 1);
+            }
         }
     } catch (const std::exception& e) {
         reportException("a key", e.what());
@@ -92,7 +108,11 @@ void Application::pressReturn() {
             if (isScreenSliding(frontNavigation().get())) return;
             if (auto alert = std::dynamic_pointer_cast<AlertView>(front)) alert->answerKey(alert->returnKey());
             else if (auto sheet = std::dynamic_pointer_cast<ActionSheet>(front)) sheet->answerKey(sheet->returnKey());
-        } else if (firstResponder_) {
+        } else if (isTextInput(firstResponder_)) {
+            firstResponder_->returnKeyPressed();
+        } else if (!pressKeyOnScreen(Key::Return) && firstResponder_) {
+            // With no text input being edited: the focused control, the
+            // table's row or the screen's main action.
             firstResponder_->returnKeyPressed();
         }
     } catch (const std::exception& e) {

@@ -81,6 +81,9 @@ void Application::dispatchTouches(TouchPhase phase, const std::vector<std::pair<
     // A finger lands on the screen as it is drawn: laid out (a table knows
     // its content size only then, so a drag could not scroll it before).
     if (phase == TouchPhase::Began) layoutScreen();
+    // A click takes the keyboard's focus away (a text input clicked takes it
+    // by being edited).
+    if (phase == TouchPhase::Began) focus_.reset();
     auto& tracked = tracking_->touches;
     double t = now();
     try {

@@ -566,9 +566,13 @@ void TableView::cellTapped(TableViewCell& cell) {
         cell.setHighlighted(false, false);
         return;
     }
-    auto dl = tableDelegate();
-    std::optional<IndexPath> target = dl ? dl->willSelectRowAtIndexPath(*this, *ip) : ip;
     cell.setHighlighted(false, false);
+    selectRowByUser(*ip);
+}
+
+void TableView::selectRowByUser(const IndexPath& ip) {
+    auto dl = tableDelegate();
+    std::optional<IndexPath> target = dl ? dl->willSelectRowAtIndexPath(*this, ip) : ip;
     if (!target) return;
     if (selected_ && *selected_ != *target) {
         IndexPath old = *selected_;

@@ -116,6 +116,30 @@ TEST_F(EvernoteTest, LoginThenNoteOnTheShardsStoreWithEscapedEnml) {
     EXPECT_TRUE(note.resources.empty());
 }
 
+// The login form from the keyboard: "user1", Tab, "pw", Return logs in as
+// user1 with the password pw (Tab moves to the next field, typing no tab).
+TEST_F(EvernoteTest, TheLoginFormIsFilledFromTheKeyboard) {
+    notes_.username = "user1";
+    notes_.password = "pw";
+    SHRSharer::shareItem("SHREvernote", SHRItem::URL(net::URL("http://example.com/log"), std::string("Week 3")));
+    ASSERT_EQ(formKeys(), (std::vector<std::string>{"username", "password"}));
+    auto table = shownForm()->tableView();
+    table->layoutIfNeeded();
+    auto user = std::dynamic_pointer_cast<SHRFormFieldCell>(table->cellForRowAtIndexPath({0, 0}));
+    ASSERT_TRUE(user);
+    app().tap(user->textField()->convertRectToView(user->textField()->bounds(), nullptr).center());
+    app().typeText("user1");
+    ASSERT_TRUE(app().pressKey(*ui::parseKeyName("Tab")));
+    app().typeText("pw");
+    ASSERT_TRUE(app().pressKey(*ui::parseKeyName("Return")));
+    ASSERT_TRUE(waitFor([&] { return stored("username", "SHREvernote").has_value(); }, 30));
+    EXPECT_EQ(stored("username", "SHREvernote"), "user1");
+    EXPECT_EQ(stored("password", "SHREvernote"), "pw");
+    ASSERT_FALSE(notes_.authentications().empty());
+    EXPECT_EQ(notes_.authentications().back().username, "user1");
+    EXPECT_EQ(notes_.authentications().back().password, "pw");
+}
+
 TEST_F(EvernoteTest, ImageNoteCarriesItsResource) {
     storeLogin();
     auto image =

@@ -59,6 +59,8 @@ void walkReachable(const std::shared_ptr<View>& view, Rect clip, const Visit& vi
 
 std::vector<std::shared_ptr<View>> Application::focusChain() const {
     if (!keyWindow_ || frontAlert()) return {};
+    // As drawn: laid out (a page places its controls only then).
+    layoutScreen();
     std::vector<std::shared_ptr<View>> inputs, controls;
     walkReachable(keyWindow_, Screen::mainScreen().bounds(), [&](const std::shared_ptr<View>& v, bool onScreen) {
         if (isTextInput(v.get())) {
@@ -155,6 +157,7 @@ bool Application::pressFocusedControl() {
 
 bool Application::pressMainAction() {
     if (!keyWindow_ || frontAlert()) return false;
+    layoutScreen();
     // The front-most one shown (an overlay's above the screen it covers).
     std::shared_ptr<Control> main;
     walkReachable(keyWindow_, Screen::mainScreen().bounds(), [&](const std::shared_ptr<View>& v, bool onScreen) {
@@ -175,6 +178,7 @@ std::shared_ptr<TableView> Application::keyTable() const {
         for (auto v = focused->superview(); v; v = v->superview())
             if (auto table = std::dynamic_pointer_cast<TableView>(v)) return table;
     std::shared_ptr<TableView> front;
+    layoutScreen();
     walkReachable(keyWindow_, Screen::mainScreen().bounds(), [&](const std::shared_ptr<View>& v, bool onScreen) {
         if (auto table = std::dynamic_pointer_cast<TableView>(v); table && onScreen) front = table;
         return true;

@@ -31,7 +31,7 @@ namespace {
 // How far the ring stands out from the focused view, and its strokes: a
 // light halo under a blue line, so that it reads on light and dark screens.
 constexpr Float kRingOutset = 3;
-constexpr Float kRingRadius = 6;
+constexpr Float kRingRadius = 9;
 constexpr Float kHaloWidth = 5;
 constexpr Float kLineWidth = 2.5f;
 
@@ -133,6 +133,10 @@ bool Application::moveFocus(bool backward) {
     focus_.reset();
     if (isTextInput(target.get())) {
         if (!target->becomeFirstResponder()) return false;
+        // As on a desktop, a one-line field reached by Tab has its text
+        // selected, so that what is typed replaces it; a text view keeps its
+        // text and takes what is typed at its caret.
+        if (std::dynamic_pointer_cast<TextField>(target)) target->selectAll();
     } else if (isTextInput(firstResponder_)) {
         // The control takes the keys: the text being edited is left as it is.
         firstResponder_->resignFirstResponder();

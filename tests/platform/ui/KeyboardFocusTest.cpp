@@ -91,6 +91,11 @@ TEST_F(KeyboardFocusTest, TabAndShiftTabGoThroughTheFieldsThenTheButtonsAndSwitc
     app().typeText("pw");
     EXPECT_EQ(user_->text(), "user1");
     EXPECT_EQ(password_->text(), "pw");
+    // Back in a filled field, its text is selected: what is typed replaces it.
+    app().pressKey(key("shift+Tab"));
+    app().typeText("anna");
+    EXPECT_EQ(user_->text(), "anna");
+    app().pressKey(key("Tab"));
     // A control focused takes the keys from the field, whose text stays.
     app().pressKey(key("Tab"));
     EXPECT_EQ(focused(), save_.get());
@@ -206,9 +211,10 @@ TEST_F(ComposerKeyboardTest, TabGoesThroughToCcSubjectAndTheMessage) {
     app().typeText("Week 3");
     app().pressKey(key("Tab"));
     app().typeText("All sets done.");
-    // Back up to the subject and mend it.
+    // Back to the subject: a field reached by Tab has its text selected, and
+    // what is typed replaces it.
     app().pressKey(key("shift+Tab"));
-    app().typeText(" again");
+    app().typeText("Week 3 again");
     EXPECT_EQ(mail->toRecipients(), std::vector<std::string>{"a@example.org"});
     EXPECT_EQ(mail->ccRecipients(), std::vector<std::string>{"b@example.org"});
     EXPECT_EQ(mail->subject(), "Week 3 again");

@@ -6,6 +6,8 @@
 // Up, Down and Return move through.
 #include <algorithm>
 #include <cmath>
+#include <optional>
+#include <utility>
 
 #include "platform/gfx/Context.h"
 #include "platform/ui/AlertView.h"
@@ -97,23 +99,34 @@ std::shared_ptr<View> Application::focusedView() const {
 
 namespace {
 
-// A table that shows a selected row moves it to the row of the view that
-// took the focus, as a tap on that row would: a form whose selected row is
-// the one being edited keeps editing the field Tab moved to.
-void followWithSelection(const View& focused) {
-    for (auto v = focused.superview(); v; v = v->superview()) {
+// The table row a view lies in, and its table (none when it lies in none).
+std::pair<std::shared_ptr<TableView>, std::optional<IndexPath>> tableRowOf(const View& view) {
+    for (auto v = view.superview(); v; v = v->superview()) {
         auto cell = std::dynamic_pointer_cast<TableViewCell>(v);
         if (!cell) continue;
         for (auto t = cell->superview(); t; t = t->superview())
-            if (auto table = std::dynamic_pointer_cast<TableView>(t)) {
-                const auto row = table->indexPathForCell(cell.get());
-                const auto selected = table->indexPathForSelectedRow();
-                if (row && selected && *row != *selected)
-                    table->selectRowAtIndexPath(row, false, TableViewScrollPosition::None);
-                return;
-            }
-        return;
+            if (auto table = std::dynamic_pointer_cast<TableView>(t))
+                return {table, table->indexPathForCell(cell.get())};
+        break;
     }
+    return {nullptr, std::nullopt};
+}
+
+// A table that shows a selected row keeps it with the focus, as taps on its
+// rows would: a form whose selected row is the one being edited (and whose
+// layout puts the typing back into it) edits the field Tab moved to, and
+// lets go when the focus leaves the table for a control.
+void followWithSelection(const View* left, const View& focused) {
+    auto [table, row] = tableRowOf(focused);
+    if (left) {
+        auto [leftTable, leftRow] = tableRowOf(*left);
+        const auto selected = leftTable ? leftTable->indexPathForSelectedRow() : std::nullopt;
+        if (leftTable && leftTable != table && leftRow && selected == leftRow)
+            leftTable->deselectRowAtIndexPath(*leftRow, false);
+    }
+    if (!table || !row) return;
+    const auto selected = table->indexPathForSelectedRow();
+    if (selected && *selected != *row) table->selectRowAtIndexPath(row, false, TableViewScrollPosition::None);
 }
 
 }  // namespace
@@ -131,6 +144,7 @@ bool Application::moveFocus(bool backward) {
     if (at != chain.end()) next = ((at - chain.begin()) + (backward ? count - 1 : 1)) % count;
     const auto& target = chain[static_cast<std::size_t>(next)];
     focus_.reset();
+    const View* left = isTextInput(firstResponder_) ? dynamic_cast<const View*>(firstResponder_) : current.get();
     if (isTextInput(target.get())) {
         if (!target->becomeFirstResponder()) return false;
         // As on a desktop, a one-line field reached by Tab has its text
@@ -142,7 +156,7 @@ bool Application::moveFocus(bool backward) {
         firstResponder_->resignFirstResponder();
     }
     focus_ = target;
-    followWithSelection(*target);
+    followWithSelection(left, *target);
     // Scrolled into every scroll view it lies in, innermost first.
     for (auto v = target->superview(); v; v = v->superview())
         if (auto scroll = std::dynamic_pointer_cast<ScrollView>(v))

@@ -140,6 +140,33 @@ TEST_F(EvernoteTest, TheLoginFormIsFilledFromTheKeyboard) {
     EXPECT_EQ(notes_.authentications().back().password, "pw");
 }
 
+// Tab goes on from the last field to the form's buttons and stays there
+// (the form's selected row does not pull the typing back), and Space on the
+// right button sends the form.
+TEST_F(EvernoteTest, TabReachesTheLoginButtonAndSpacePressesIt) {
+    notes_.username = "user1";
+    notes_.password = "pw";
+    SHRSharer::shareItem("SHREvernote", SHRItem::URL(net::URL("http://example.com/log"), std::string("Week 3")));
+    ASSERT_EQ(formKeys(), (std::vector<std::string>{"username", "password"}));
+    const auto tab = *ui::parseKeyName("Tab");
+    // The form opens with the user name being edited.
+    ASSERT_TRUE(dynamic_cast<ui::TextField*>(app().firstResponder()));
+    app().typeText("user1");
+    app().pressKey(tab);
+    app().typeText("pw");
+    app().pressKey(tab);  // Cancel
+    app().pressKey(tab);  // the right button
+    shownForm()->tableView()->setNeedsLayout();
+    advance(0.5);  // laid out and drawn again
+    auto focused = std::dynamic_pointer_cast<ui::Control>(app().focusedView());
+    ASSERT_TRUE(focused);
+    EXPECT_EQ(app().firstResponder(), nullptr);
+    EXPECT_NE(focused->accessibleName(), "Cancel");
+    ASSERT_TRUE(app().pressKey(*ui::parseKeyName("space")));
+    ASSERT_TRUE(waitFor([&] { return stored("username", "SHREvernote").has_value(); }, 30));
+    EXPECT_EQ(stored("password", "SHREvernote"), "pw");
+}
+
 TEST_F(EvernoteTest, ImageNoteCarriesItsResource) {
     storeLogin();
     auto image =

@@ -5,20 +5,16 @@
 
 #include "platform/base/NotificationCenter.h"
 #include "platform/base/UserDefaults.h"
-#include "platform/ui/NavigationController.h"
 #include "screens/AnimationConfigViewController.h"
-#include "screens/EmulateThreeOhCell.h"
 #include "screens/FacebookConfigurationViewController.h"
 #include "screens/GraphTypeViewController.h"
 #include "screens/ResetToDayViewController.h"
 #include "screens/RestartDayViewController.h"
 #include "screens/SetRemindersViewController.h"
-#include "screens/SettingsLook.h"
 #include "screens/ShakeViewController.h"
 #include "screens/TwitterViewController.h"
 #include "sharing/core/SHR.h"
 #include "training/DataAccess.h"
-#include "training/HomeLook.h"
 #include "training/AppState.h"
 #include "training/SettingsKeys.h"
 #include "training/UserViewController.h"
@@ -51,9 +47,8 @@ const char* const kCannotReset = "Cannot Reset Day while day is in process";
 
 }  // namespace
 
-ConfigurationTableViewController::ConfigurationTableViewController() : ui::ViewController("ConfigurationTableView") {
-    setTitle("Configuration");
-}
+ConfigurationTableViewController::ConfigurationTableViewController()
+    : StaticRowsViewController("ConfigurationTableView", "Configuration") {}
 
 ConfigurationTableViewController::~ConfigurationTableViewController() = default;
 
@@ -61,50 +56,14 @@ const ConfigurationTableViewController::RowInfo& ConfigurationTableViewControlle
     return kRows.at(static_cast<std::size_t>(std::clamp(row, 0, static_cast<int>(RowCount) - 1)));
 }
 
-void ConfigurationTableViewController::loadView() {
-    auto view = settingslook::screenView();
-    configTable_ = settingslook::cardTable(*view);
-    setView(view);
-}
-
-void ConfigurationTableViewController::viewDidLoad() {
-    configTable_->setBackgroundColor(gfx::Color::clear());
-    auto self = std::static_pointer_cast<ConfigurationTableViewController>(shared_from_this());
-    configTable_->setDataSource(std::static_pointer_cast<ui::TableViewDataSource>(self));
-    configTable_->setDelegate(std::static_pointer_cast<ui::TableViewDelegate>(self));
-}
-
-void ConfigurationTableViewController::viewDidAppear(bool) {
-    navigationItem()->setTitleView(settingslook::titleLabel("Configuration", 140));
-}
-
-int ConfigurationTableViewController::numberOfRowsInSection(ui::TableView&, int) { return RowCount; }
-
-std::optional<ui::Float> ConfigurationTableViewController::heightForRowAtIndexPath(ui::TableView&,
-                                                                                   const ui::IndexPath& indexPath) {
-    switch (indexPath.row) {
-    case 0:
-    case 2: return 85;
-    case 4: return 50;
-    case 1:
-    case 3:
-    case 5:
-    case 6:
-    case 7:
-    case 8:
-    case 9: return 65;
-    default: return 85;
-    }
-}
-
-std::shared_ptr<ui::TableViewCell> ConfigurationTableViewController::cellForRowAtIndexPath(
-    ui::TableView& tableView, const ui::IndexPath& indexPath) {
-    auto cell = EmulateThreeOhCell::dequeueOrLoad(tableView, threeOhCell_);
-    const RowInfo& info = rowInfo(indexPath.row);
-    const ui::Float heights[] = {0, 30, 0, 0, 20, 30};
-    const ui::Float detailHeight = indexPath.row >= 1 && indexPath.row <= 5 ? heights[indexPath.row] : 0;
-    cell->showRow(homelook::bundleImage(info.image), info.title, info.detail, info.lines, info.indicator, detailHeight);
-    return cell;
+StaticRowsViewController::RowLook ConfigurationTableViewController::rowLook(int row) const {
+    const RowInfo& info = rowInfo(row);
+    // The rows whose text needs room are taller; the detail's height where
+    // the cell's own would not fit it.
+    const ui::Float heights[RowCount] = {85, 65, 85, 65, 50, 65, 65, 65, 65, 65};
+    const ui::Float detailHeights[RowCount] = {0, 30, 0, 0, 20, 30, 0, 0, 0, 0};
+    const auto i = static_cast<std::size_t>(std::clamp(row, 0, static_cast<int>(RowCount) - 1));
+    return {info.image, info.title, info.detail, info.lines, info.indicator, detailHeights[i], heights[i]};
 }
 
 bool ConfigurationTableViewController::canResetPosition() {
@@ -113,22 +72,6 @@ bool ConfigurationTableViewController::canResetPosition() {
     if (base::UserDefaults::standardUserDefaults().integerForKey(settingskeys::kRepNum) != 0) return false;
     if (delegate && !delegate->canReset()) return false;
     return true;
-}
-
-bool ConfigurationTableViewController::pushScreen(const std::shared_ptr<ui::ViewController>& controller) {
-    auto nav = navigationController();
-    if (!nav || !controller) return false;
-    const auto& stack = nav->viewControllers();
-    if (std::find(stack.begin(), stack.end(), controller) != stack.end()) return false;
-    if (nav->topViewController() != shared_from_this()) return false;
-    nav->pushViewController(controller, true);
-    return true;
-}
-
-void ConfigurationTableViewController::didSelectRowAtIndexPath(ui::TableView& tableView,
-                                                               const ui::IndexPath& indexPath) {
-    runRow(indexPath.row);
-    tableView.deselectRowAtIndexPath(indexPath, true);
 }
 
 void ConfigurationTableViewController::runRow(int row) {

@@ -5,14 +5,11 @@
 // all data). Resets of the plan position are refused while a day is in
 // progress. The screens it opens are made on first use and kept.
 #include <memory>
-#include <optional>
 #include <string>
 
 #include "platform/ui/AlertView.h"
-#include "platform/ui/TableView.h"
-#include "platform/ui/ViewController.h"
+#include "screens/StaticRowsViewController.h"
 
-class EmulateThreeOhCell;
 class UserViewController;
 class ResetToDayViewController;
 class RestartDayViewController;
@@ -23,10 +20,7 @@ class SetRemindersViewController;
 class FacebookConfigurationViewController;
 class TwitterViewController;
 
-class ConfigurationTableViewController : public ui::ViewController,
-                                         public ui::TableViewDataSource,
-                                         public ui::TableViewDelegate,
-                                         public ui::AlertViewDelegate {
+class ConfigurationTableViewController : public StaticRowsViewController, public ui::AlertViewDelegate {
 public:
     // The rows, in order.
     enum Row {
@@ -52,9 +46,7 @@ public:
     ConfigurationTableViewController();
     ~ConfigurationTableViewController() override;
 
-    std::shared_ptr<ui::TableView> configTable() const { return configTable_; }
-    // The last cell loaded from the cell's interface file.
-    std::shared_ptr<EmulateThreeOhCell> threeOhCell() const { return threeOhCell_; }
+    std::shared_ptr<ui::TableView> configTable() const { return rowsTable(); }
 
     // The screens the rows open, once made.
     std::shared_ptr<ResetToDayViewController> resetToDayViewController() const { return resetToDayViewController_; }
@@ -82,16 +74,6 @@ public:
     };
     static const RowInfo& rowInfo(int row);
 
-    void loadView() override;
-    void viewDidLoad() override;
-    void viewDidAppear(bool animated) override;
-
-    int numberOfRowsInSection(ui::TableView& tableView, int section) override;
-    std::shared_ptr<ui::TableViewCell> cellForRowAtIndexPath(ui::TableView& tableView,
-                                                             const ui::IndexPath& indexPath) override;
-    std::optional<ui::Float> heightForRowAtIndexPath(ui::TableView& tableView, const ui::IndexPath& indexPath) override;
-    void didSelectRowAtIndexPath(ui::TableView& tableView, const ui::IndexPath& indexPath) override;
-
     // Whether the plan position may be reset now: no rest counting down, no
     // set of a day done yet, and no day started.
     static bool canResetPosition();
@@ -100,17 +82,16 @@ public:
     void clearData();
     void clickedButtonAtIndex(ui::AlertView& alertView, int buttonIndex) override;
 
+protected:
+    int rowCount() const override { return RowCount; }
+    RowLook rowLook(int row) const override;
+    void runRow(int row) override;
+
 private:
-    // Pushes the screen on the menu's navigation stack, unless it is there
-    // already or the menu is not on top (a second tap while one slides in).
-    bool pushScreen(const std::shared_ptr<ui::ViewController>& controller);
-    void runRow(int row);
     void redoInitialTest();
     void signOut();
     void resetAllData();
 
-    std::shared_ptr<ui::TableView> configTable_;
-    std::shared_ptr<EmulateThreeOhCell> threeOhCell_;
     std::shared_ptr<ResetToDayViewController> resetToDayViewController_;
     std::shared_ptr<UserViewController> userViewController_;
     std::shared_ptr<RestartDayViewController> restartDayViewController_;

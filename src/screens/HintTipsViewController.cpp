@@ -3,11 +3,7 @@
 #include <algorithm>
 #include <array>
 
-#include "platform/ui/NavigationController.h"
 #include "screens/AnswersViewController.h"
-#include "screens/EmulateThreeOhCell.h"
-#include "screens/SettingsLook.h"
-#include "training/HomeLook.h"
 
 namespace {
 
@@ -23,7 +19,7 @@ const std::array<HintTipsViewController::Question, HintTipsViewController::kQues
 
 }  // namespace
 
-HintTipsViewController::HintTipsViewController() : ui::ViewController("HintTipsView") { setTitle("F.A.Q."); }
+HintTipsViewController::HintTipsViewController() : StaticRowsViewController("HintTipsView", "F.A.Q.") {}
 
 HintTipsViewController::~HintTipsViewController() = default;
 
@@ -31,42 +27,13 @@ const HintTipsViewController::Question& HintTipsViewController::question(int row
     return kQuestions.at(static_cast<std::size_t>(std::clamp(row, 0, kQuestionCount - 1)));
 }
 
-void HintTipsViewController::loadView() {
-    auto view = settingslook::screenView();
-    hintTable_ = settingslook::cardTable(*view);
-    setView(view);
+StaticRowsViewController::RowLook HintTipsViewController::rowLook(int row) const {
+    const Question& q = question(row);
+    return {"help.png", q.title, q.detail, q.lines, true, q.shortDetail ? ui::Float(30) : ui::Float(0), 85};
 }
 
-void HintTipsViewController::viewDidLoad() {
-    hintTable_->setBackgroundColor(gfx::Color::clear());
-    auto self = std::static_pointer_cast<HintTipsViewController>(shared_from_this());
-    hintTable_->setDataSource(std::static_pointer_cast<ui::TableViewDataSource>(self));
-    hintTable_->setDelegate(std::static_pointer_cast<ui::TableViewDelegate>(self));
-}
-
-void HintTipsViewController::viewDidAppear(bool) {
-    navigationItem()->setTitleView(settingslook::titleLabel("F.A.Q.", 140));
-}
-
-int HintTipsViewController::numberOfRowsInSection(ui::TableView&, int) { return kQuestionCount; }
-
-std::optional<ui::Float> HintTipsViewController::heightForRowAtIndexPath(ui::TableView&, const ui::IndexPath&) {
-    return 85;
-}
-
-std::shared_ptr<ui::TableViewCell> HintTipsViewController::cellForRowAtIndexPath(ui::TableView& tableView,
-                                                                                 const ui::IndexPath& indexPath) {
-    auto cell = EmulateThreeOhCell::dequeueOrLoad(tableView, threeOhCell_);
-    const Question& q = question(indexPath.row);
-    cell->showRow(homelook::bundleImage("help.png"), q.title, q.detail, q.lines, true, q.shortDetail ? 30 : 0);
-    return cell;
-}
-
-void HintTipsViewController::didSelectRowAtIndexPath(ui::TableView& tableView, const ui::IndexPath& indexPath) {
+void HintTipsViewController::runRow(int row) {
     if (!answersViewController_) answersViewController_ = std::make_shared<AnswersViewController>();
-    answersViewController_->setHint(indexPath.row);
-    auto nav = navigationController();
-    // A second tap while the answer slides in opens nothing more.
-    if (nav && nav->topViewController() == shared_from_this()) nav->pushViewController(answersViewController_, true);
-    tableView.deselectRowAtIndexPath(indexPath, true);
+    answersViewController_->setHint(row);
+    pushScreen(answersViewController_);
 }

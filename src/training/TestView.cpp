@@ -87,6 +87,8 @@ void TestView::loadView() {
             if (auto s = self()) s->doneClicked();
         },
         ui::ControlEvents::TouchUpInside);
+    // Space (or Return, with the score not being edited) saves the score.
+    doneButton_->setMainAction(true);
     panel->addSubview(doneButton_);
     cancelButton_ = homelook::button(ui::Rect(20, 238, kWidth - 40, 38), "Not Now", lookpalette::testDimInk());
     cancelButton_->setFont(gfx::Font::boldSystemFont(15));

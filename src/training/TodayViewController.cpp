@@ -30,10 +30,6 @@ namespace {
 
 constexpr const char* kBeepSound = "BEEP_FM-1";
 constexpr const char* kPulseSound = "BEEPROBO";
-constexpr int kMarkerTag = 1;
-// The tags of the help callouts' views.
-enum CalloutTag { SetsCallout = 100, MinimumCallout = 101, ShareCallout = 102, EditCallout = 103 };
-constexpr ui::Float kMarkerX[5] = {11, 78, 139, 195, 250};
 
 // The buttons of the two-button alerts: the first is given as the cancel
 // button.
@@ -96,20 +92,6 @@ Choice chosen(const std::vector<Choice>& choices, int buttonIndex, Choice none) 
     return choices[static_cast<std::size_t>(buttonIndex)];
 }
 
-std::shared_ptr<ui::ImageView> helpImage(ui::Rect frame) {
-    auto image = std::make_shared<ui::ImageView>(frame);
-    image->setImage(look::highlightImage(frame.size));
-    image->setAlpha(0);
-    image->setUserInteractionEnabled(false);
-    return image;
-}
-
-std::shared_ptr<ui::Button> clearButton(ui::Rect frame, const std::string& name) {
-    auto b = std::make_shared<ui::Button>(ui::ButtonType::Custom, frame);
-    b->setAccessibilityLabel(name);
-    return b;
-}
-
 }  // namespace
 
 // --- Life cycle -----------------------------------------------------------
@@ -139,125 +121,6 @@ void TodayViewController::release() {
         auto keep = std::move(holder_);
         base::RunLoop::main().performOnMainThread([keep] {}, false);
     }
-}
-
-void TodayViewController::loadView() {
-    auto view = std::make_shared<ui::View>(ui::Rect(0, 0, 320, 416));
-    view->setBackgroundColor(look::background());
-
-    // Subview 0: the band behind the row of sets; the set marker goes in at
-    // index 1, above the band and below the labels.
-    auto band = std::make_shared<ui::View>(ui::Rect(0, 0, 320, 50));
-    band->setBackgroundColor(look::band());
-    band->setUserInteractionEnabled(false);
-    view->addSubview(band);
-
-    for (int i = 0; i < 5; ++i) {
-        auto label = look::label(ui::Rect(kMarkerX[i], 10, 55, 30), {}, gfx::Font("Helvetica-Bold", 17), look::ink());
-        repLabels_.push_back(label);
-        view->addSubview(label);
-    }
-    for (int i = 0; i < 5; ++i) {
-        auto button = clearButton(ui::Rect(kMarkerX[i], 6, 55, 38), base::format("Set %d", i + 1));
-        button->setTag(i + 1);
-        button->addTarget([this, i] { userRepButtonTapped(i + 1); }, ui::ControlEvents::TouchUpInside);
-        userRepButtons_.push_back(button);
-        view->addSubview(button);
-    }
-    for (int i = 0; i < 5; ++i) {
-        auto image = helpImage(ui::Rect(kMarkerX[i] - 4, 4, 63, 42));
-        todayHelp_.push_back(image);
-        view->addSubview(image);
-    }
-
-    topTodayLabel_ = look::label(ui::Rect(8, 54, 304, 18), "Today", gfx::Font::systemFont(13), look::dimInk());
-    topTodayLabel_->setAdjustsFontSizeToFitWidth(true);
-    topTodayLabel_->setMinimumFontSize(10);
-    view->addSubview(topTodayLabel_);
-    helpButton_ = look::button(ui::Rect(282, 102, 30, 30), "?", lookpalette::brownButton());
-    helpButton_->setAccessibilityLabel("Help");
-    helpButton_->addTarget([this] { helpPushed(); }, ui::ControlEvents::TouchUpInside);
-
-    topLabel_ = look::label(ui::Rect(10, 102, 300, 30), {}, gfx::Font::boldSystemFont(22), look::accent());
-    view->addSubview(topLabel_);
-    restLabel_ = look::label(ui::Rect(10, 102, 300, 30), "Rest", gfx::Font::boldSystemFont(22), look::accent());
-    view->addSubview(restLabel_);
-    view->addSubview(helpButton_);
-
-    placardView_ = std::make_shared<ui::ImageView>(ui::Rect(46, 136, 228, 160));
-    placardView_->setContentMode(ui::ContentMode::ScaleAspectFit);
-    view->addSubview(placardView_);
-    needleView_ = std::make_shared<ui::ImageView>(ui::Rect(46, 136, 228, 160));
-    needleView_->setContentMode(ui::ContentMode::ScaleAspectFit);
-    needleView_->setImage(look::bundleImage("needle.png"));
-    view->addSubview(needleView_);
-
-    contentLabel_ = look::label(ui::Rect(72, 172, 176, 88), {}, gfx::Font::boldSystemFont(54), lookpalette::plateInk());
-    contentLabel_->setAdjustsFontSizeToFitWidth(true);
-    contentLabel_->setMinimumFontSize(20);
-    view->addSubview(contentLabel_);
-    todayMin_ = helpImage(ui::Rect(66, 172, 188, 88));
-    view->addSubview(todayMin_);
-
-    // The seconds sit in a small cream window in the lower half of the dial:
-    // the needle passes under it instead of striking through the digits.
-    countdownLabel_ =
-        look::label(ui::Rect(128, 232, 64, 30), {}, gfx::Font::boldSystemFont(28), lookpalette::plateInk());
-    countdownLabel_->setBackgroundColor(lookpalette::countdownWindow());
-    countdownLabel_->layer()->setCornerRadius(7);
-    view->addSubview(countdownLabel_);
-
-    shakeLabel_ =
-        look::label(ui::Rect(10, 354, 300, 18), "Shake to end the rest", gfx::Font::systemFont(13), look::dimInk());
-    view->addSubview(shakeLabel_);
-
-    actionButton_ = look::button(ui::Rect(60, 302, 200, 42), "Tap To Start", lookpalette::orangeButton());
-    actionButton_->addTarget([this] { actionButtonTapped(); }, ui::ControlEvents::TouchUpInside);
-    view->addSubview(actionButton_);
-    addTimeButton_ = look::button(ui::Rect(30, 304, 124, 42), "+30 sec", lookpalette::brownButton());
-    addTimeButton_->addTarget([this] { addTimeButtonTapped(); }, ui::ControlEvents::TouchUpInside);
-    view->addSubview(addTimeButton_);
-    zeroButton_ = look::button(ui::Rect(166, 304, 124, 42), "End Rest", lookpalette::orangeButton());
-    zeroButton_->addTarget([this] { zeroPushed(); }, ui::ControlEvents::TouchUpInside);
-    view->addSubview(zeroButton_);
-
-    restTimeLabel_ = look::label(ui::Rect(10, 358, 300, 24), {}, gfx::Font::systemFont(14), look::dimInk());
-    view->addSubview(restTimeLabel_);
-    restTimeButton_ = clearButton(ui::Rect(10, 354, 300, 32), "Change rest");
-    restTimeButton_->addTarget([this] { restTimeTapped(); }, ui::ControlEvents::TouchUpInside);
-    view->addSubview(restTimeButton_);
-
-    // Today's plan, with room below it above the screen's edge.
-    todayPlanView_ = std::make_shared<TodayView>(ui::Rect(0, 348, 320, 60));
-    todayPlanView_->setBackgroundColor(gfx::Color::clear());
-    todayPlanView_->setOpaque(false);
-    todayPlanView_->setUserInteractionEnabled(false);
-    view->addSubview(todayPlanView_);
-
-    // Done and Repeat in full width; Edit and Share side by side below, so
-    // that their help callouts fit under them on the screen.
-    doneButton_ = look::button(ui::Rect(40, 138, 240, 46), "Done", lookpalette::greenButton());
-    doneButton_->addTarget([this] { donePushed(); }, ui::ControlEvents::TouchUpInside);
-    view->addSubview(doneButton_);
-    repeatButton_ = look::button(ui::Rect(40, 192, 240, 44), "Repeat", lookpalette::brownButton());
-    repeatButton_->addTarget([this] { repeatPushed(); }, ui::ControlEvents::TouchUpInside);
-    view->addSubview(repeatButton_);
-    editRepButton_ = look::button(ui::Rect(40, 244, 114, 44), "Edit", lookpalette::brownButton());
-    editRepButton_->addTarget([this] { editRepButtonTapped(); }, ui::ControlEvents::TouchUpInside);
-    view->addSubview(editRepButton_);
-    todayEdit_ = helpImage(ui::Rect(35, 239, 124, 54));
-    view->addSubview(todayEdit_);
-    shareButton_ = look::button(ui::Rect(166, 244, 114, 44), "Share", lookpalette::brownButton());
-    shareButton_->addTarget([this] { sharePushed(); }, ui::ControlEvents::TouchUpInside);
-    view->addSubview(shareButton_);
-    todayShare_ = helpImage(ui::Rect(161, 239, 124, 54));
-    view->addSubview(todayShare_);
-
-    for (auto& b : {doneButton_, repeatButton_, editRepButton_, shareButton_}) b->setHidden(true);
-    for (auto& v : std::initializer_list<std::shared_ptr<ui::View>>{restLabel_, countdownLabel_, needleView_,
-                                                                    addTimeButton_, zeroButton_, shakeLabel_})
-        v->setHidden(true);
-    setView(view);
 }
 
 void TodayViewController::viewDidLoad() {
@@ -395,52 +258,6 @@ void TodayViewController::prepareDay(bool freshDay) {
     todayPlanView_->setNeedsDisplay();
 }
 
-void TodayViewController::displayControls(int mode) {
-    view();
-    for (auto& b : {doneButton_, shareButton_, repeatButton_, editRepButton_}) b->setHidden(true);
-    for (auto& b : userRepButtons_) b->setEnabled(false);
-    restTimeLabel_->setHidden(false);
-    restTimeButton_->setHidden(false);
-    todayPlanView_->setHidden(true);
-    // The views each mode shows; the other views of the list go. Other modes
-    // leave them as they are.
-    const std::vector<std::shared_ptr<ui::View>> governed = {
-        helpButton_,     actionButton_,  contentLabel_, topLabel_,      restLabel_,   countdownLabel_,
-        needleView_,     addTimeButton_, shakeLabel_,   zeroButton_,    placardView_, restTimeLabel_,
-        restTimeButton_, doneButton_,    repeatButton_, editRepButton_, shareButton_};
-    const std::map<int, std::vector<std::shared_ptr<ui::View>>> visible = {
-        {TodayModeSet,
-         {helpButton_, actionButton_, contentLabel_, topLabel_, placardView_, restTimeLabel_, restTimeButton_}},
-        {TodayModeRest,
-         {restLabel_, countdownLabel_, needleView_, addTimeButton_, shakeLabel_, zeroButton_, placardView_}},
-        {TodayModeDayComplete, {helpButton_, topLabel_, doneButton_, repeatButton_, editRepButton_, shareButton_}},
-    };
-    const auto shown = visible.find(mode);
-    if (shown == visible.end()) return;
-    if (mode == TodayModeDayComplete) closeHelp();
-    for (auto& v : governed)
-        v->setHidden(std::find(shown->second.begin(), shown->second.end(), v) == shown->second.end());
-    switch (mode) {
-    case TodayModeSet:
-        topLabel_->setText("Pushups to Perform");
-        placardView_->setImage(look::bundleImage("todayplacard.png"));
-        for (auto& b : userRepButtons_) b->setEnabled(true);
-        break;
-    case TodayModeRest:
-        session_->beginRest();
-        needleView_->setImage(look::bundleImage("needle.png"));
-        shakeLabel_->setHidden(!defaults().boolForKey(settingskeys::kAllowShake));
-        placardView_->setImage(look::bundleImage("timerdial_noticks.png"));
-        break;
-    default:
-        for (auto& b : userRepButtons_) b->setEnabled(true);
-        topLabel_->setText("Day Completed");
-        topTodayLabel_->setHidden(false);
-        topTodayLabel_->setText("Tap each set below to change values if needed");
-        break;
-    }
-}
-
 std::shared_ptr<ui::View> TodayViewController::setMarker() const {
     if (!isViewLoaded()) return nullptr;
     auto v = const_cast<TodayViewController*>(this)->view();
@@ -515,104 +332,6 @@ void TodayViewController::rotateNeedleAnimation() {
 void TodayViewController::playSound(const char* name) {
     const auto& sound = name == std::string(kBeepSound) ? beepSound_ : pulseSound_;
     if (sound) ui::SystemSound::playAlertSound(*sound);
-}
-
-// --- Help overlay ---------------------------------------------------------
-
-void TodayViewController::helpPushed() {
-    if (todayMode_ == TodayModeSet || todayMode_ == TodayModeDayComplete || todayMode_ == TodayModeSharing)
-        animateTodayHelp();
-}
-
-void TodayViewController::closeHelp() {
-    if (helpModeOn_) animateTodayHelp();
-}
-
-void TodayViewController::animateTodayHelp() {
-    view();
-    float alpha = 0;
-    if (!helpModeOn_) {
-        helpModeOn_ = true;
-        animDoneOnce_ = false;
-        alpha = 1;
-    } else {
-        helpModeOn_ = false;
-        animDoneOnce_ = true;
-        removeCallouts();
-        alpha = 0;
-    }
-    std::vector<std::shared_ptr<ui::View>> targets;
-    if (todayMode_ == TodayModeDayComplete || todayMode_ == TodayModeSharing) {
-        targets.push_back(todayEdit_);
-        if (!shareButton_->isHidden()) targets.push_back(todayShare_);
-    } else {
-        for (auto& image : todayHelp_) targets.push_back(image);
-        if (session_->repNum() == 5) targets.push_back(todayMin_);
-    }
-    // Every highlight that is not a target of this overlay stays out.
-    if (alpha == 0)
-        targets = {todayEdit_,    todayShare_,   todayMin_,     todayHelp_[0],
-                   todayHelp_[1], todayHelp_[2], todayHelp_[3], todayHelp_[4]};
-    std::weak_ptr<TodayViewController> weak = self();
-    ui::View::animate(
-        0.75, 0, ui::AnimationOptions::CurveEaseInOut,
-        [targets, alpha] {
-            for (auto& t : targets) t->setAlpha(alpha);
-        },
-        [weak](bool finished) {
-            if (auto s = weak.lock()) s->animationDidStop(finished);
-        });
-}
-
-void TodayViewController::animationDidStop(bool finished) {
-    if (!finished || !helpModeOn_ || animDoneOnce_) return;
-    animDoneOnce_ = true;
-    addCallouts();
-}
-
-void TodayViewController::placeCallout(const std::shared_ptr<ui::View>& target, int tag, ui::Float width,
-                                       const std::string* text, ui::Float preferredX) {
-    auto callout = std::make_shared<HelpViewController>();
-    auto calloutView = callout->view();
-    calloutView->setTag(tag);
-    if (text) {
-        callout->text()->setText(*text);
-        callout->text()->setTextAlignment(ui::TextAlignment::Left);
-    }
-    // Inside the screen, next to what it explains and never over it.
-    const ui::Rect t = target->frame();
-    callout->placeAt(t, view()->bounds(), width, preferredX);
-    view()->addSubview(calloutView);
-    callouts_.push_back(callout);
-}
-
-void TodayViewController::addCallouts() {
-    if (todayMode_ == TodayModeDayComplete || todayMode_ == TodayModeSharing) {
-        if (!shareButton_->isHidden()) {
-            const std::string share = "Tap Share to post your day to social networking sites.";
-            placeCallout(todayShare_, ShareCallout, 144, &share, 166);
-        }
-        // Side by side under their buttons, so the line break of the wide
-        // callout goes.
-        const std::string edit = "Tap to edit todays reps in detail";
-        placeCallout(todayEdit_, EditCallout, 144, &edit, 10);
-    } else {
-        // The set callout takes the place of the caption above the plate
-        // while it is up.
-        topTodayLabel_->setAlpha(0);
-        placeCallout(todayHelp_[0], SetsCallout, 270, nullptr, 10);
-        if (session_->repNum() == 5) {
-            const std::string minimum = "+ = Minimum";
-            placeCallout(todayMin_, MinimumCallout, 160, &minimum, 58);
-        }
-    }
-}
-
-void TodayViewController::removeCallouts() {
-    if (topTodayLabel_) topTodayLabel_->setAlpha(1);
-    for (auto& callout : callouts_)
-        if (callout->isViewLoaded()) callout->view()->removeFromSuperview();
-    callouts_.clear();
 }
 
 // --- Engine ---------------------------------------------------------------

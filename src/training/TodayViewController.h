@@ -158,6 +158,9 @@ public:
     const std::vector<std::shared_ptr<HelpViewController>>& callouts() const { return callouts_; }
 
 private:
+    // The set marker's tag and the left edges of the five set slots.
+    static constexpr int kMarkerTag = 1;
+    static constexpr ui::Float kMarkerX[5] = {11, 78, 139, 195, 250};
     std::shared_ptr<TodayViewController> self();
     // Holds this screen while an alert, sheet or editor it is the delegate
     // of is showing, and lets go when the last of them goes.

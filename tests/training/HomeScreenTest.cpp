@@ -444,6 +444,22 @@ TEST_F(WeekTest, TheOverlayStaysAliveWhileItsReminderQuestionIsShown) {
     EXPECT_EQ(depth(), 1u);
 }
 
+// Space saves the score (the test's main action) where the score is not
+// being edited; while it is, Space is text and presses nothing.
+TEST_F(WeekTest, SpaceSavesTheScoreWhereNoTextIsBeingEdited) {
+    defaults().setBool("Tolvek_ShowReminders", true);
+    openTest(3, 1);
+    overlay->resultField()->becomeFirstResponder();
+    application().typeText("30");
+    ASSERT_TRUE(driver->pressKey(*ui::parseKeyName("space")));
+    EXPECT_FALSE(driver->isTextVisible("Would you like to set a reminder for your next workout?"));
+    overlay->resultField()->resignFirstResponder();
+    ASSERT_TRUE(driver->pressKey(*ui::parseKeyName("space")));
+    EXPECT_TRUE(driver->isTextVisible("Would you like to set a reminder for your next workout?"));
+    EXPECT_EQ(defaults().integerForKey("Tolvek_Level"), 3);
+    tap("No");
+}
+
 TEST_F(WeekTest, YesToTheReminderOpensTheCalendarEditorForTheNextWorkout) {
     defaults().setBool("Tolvek_ShowReminders", true);
     openTest(5, 2);

@@ -44,3 +44,21 @@ TEST(WorkoutScript, AFirstDayRunsFromTheHomeScreenToTheLog) {
     EXPECT_EQ(storetest::queryIntegers(log, "SELECT Rep1 || Rep2 || Rep3 || Rep4 || Rep5 || Rep6 || Rep9 FROM LogDay"),
               (std::vector<long long>{2322400}));
 }
+
+TEST(WorkoutScript, AFirstDayRunsFromTheKeyboard) {
+    test::TempHome home;
+    auto& defaults = base::UserDefaults::standardUserDefaults();
+    defaults.setInteger("Tolvek_Level", 1);
+    defaults.setInteger("Tolvek_Week", 1);
+    defaults.setInteger("Tolvek_Day", 1);
+    defaults.synchronize();
+    const auto script = test::testSourceDir("training/scripts") / "workout_keys.script";
+    std::ostringstream out, err;
+    const int status = host::runScriptFile(
+        script.string(), home.path() + "/shots", [] { return std::make_shared<TolvekAppDelegate>(); }, out, err);
+    ASSERT_EQ(status, 0) << err.str();
+    EXPECT_EQ(Utility::GetDay(), 2);
+    const std::string log = home.dataHome() + "/tolvek/Documents/LogDay.sqlite";
+    EXPECT_EQ(storetest::queryIntegers(log, "SELECT Rep1 || Rep2 || Rep3 || Rep4 || Rep5 || Rep6 || Rep9 FROM LogDay"),
+              (std::vector<long long>{2322400}));
+}

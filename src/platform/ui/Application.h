@@ -24,6 +24,7 @@ class AlertView;
 class ActionSheet;
 class KeyboardView;
 class NavigationController;
+class TableView;
 class TextInput;
 
 enum class ApplicationState { Active, Inactive, Background };
@@ -219,6 +220,22 @@ public:
     // The visible tree as indented text: class, frame, text.
     std::string dumpViewTree() const;
 
+    // --- Keyboard focus ----------------------------------------------------
+    // Tab and Shift+Tab move the keyboard's focus through the screen in
+    // front: its text inputs in order, then its controls that take focus
+    // (buttons and switches, see Control::acceptsKeyboardFocus), and round
+    // again. A text input takes the focus by becoming the first responder; a
+    // control by being focused here, with a ring drawn round it, while the
+    // text input that was being edited gives up its editing. Answers whether
+    // anything took the focus.
+    bool moveFocus(bool backward);
+    // The control or text input the keyboard moved the focus to, while it is
+    // still shown and enabled on the screen in front; null otherwise (a
+    // click elsewhere, or another text input taking the typing, ends it).
+    std::shared_ptr<View> focusedView() const;
+    // The focus ring's frame in screen points (empty when none is drawn).
+    Rect focusRingFrame() const;
+
     // --- Above the window ------------------------------------------------
     // The alert or action sheet in front (null when none is shown).
     std::shared_ptr<View> frontAlert() const;
@@ -268,6 +285,15 @@ private:
     void escapeFromScreen(NavigationController& navigation);
     void pressQueuedEscapeLater();
     void replayQueuedEscape();
+    // The keyboard's focus: the views Tab goes through, in order; what Space
+    // and Return press; the table Up, Down and Return move through.
+    std::vector<std::shared_ptr<View>> focusChain() const;
+    bool pressFocusedControl();
+    bool pressMainAction();
+    std::shared_ptr<TableView> keyTable() const;
+    // Space and Return where no text input takes them.
+    bool pressKeyOnScreen(Key key);
+    void drawFocusRing(gfx::Context& context);
 
     std::shared_ptr<ApplicationDelegate> delegate_;
     ApplicationState state_ = ApplicationState::Inactive;
@@ -296,6 +322,8 @@ private:
     std::vector<std::string> openedURLs_;
     bool canReceiveOwnURLScheme_ = false;
     std::unique_ptr<TouchTracking> tracking_;
+    std::weak_ptr<View> focus_;  // what Tab moved to
+    Rect focusRingDrawn_;        // where the ring was drawn last
 };
 
 // The screen: 320 x 480 points at the host's scale.

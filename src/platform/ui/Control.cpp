@@ -134,6 +134,16 @@ void Control::touchesCancelled(const TouchSet& touches, const Event* event) {
     sendActionsForControlEvents(ControlEvents::TouchCancel);
 }
 
+bool Control::acceptsKeyboardFocus() const {
+    return isEnabled() && (allControlEvents() & ControlEvents::TouchUpInside) != 0;
+}
+
+void Control::pressFromKeyboard() {
+    if (!isEnabled()) return;
+    auto keep = shared_from_this();  // an action may take the control off the screen
+    sendActionsForControlEvents(ControlEvents::TouchUpInside);
+}
+
 std::string Control::accessibleName() const {
     if (!accessibilityLabel().empty()) return accessibilityLabel();
     std::string t = displayedText();

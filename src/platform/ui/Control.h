@@ -96,6 +96,19 @@ public:
     // scroll view (sliders, switches) instead of scrolling.
     virtual bool keepsTouchesInScrollView() const { return false; }
 
+    // The keyboard. Whether Tab stops at the control: an enabled control that
+    // does something when pressed (one with an action for TouchUpInside).
+    virtual bool acceptsKeyboardFocus() const;
+    // What Space or Return does to the control while it has the keyboard's
+    // focus: what a tap does (its TouchUpInside actions).
+    virtual void pressFromKeyboard();
+    // The screen's main action: the control Space presses (and Return, where
+    // no text input is being edited) while the keyboard has focused no
+    // control. A screen shows one such control at a time, and never marks a
+    // destructive one: no key runs what the user has not focused.
+    bool isMainAction() const { return mainAction_; }
+    void setMainAction(bool main) { mainAction_ = main; }
+
     void collectAccessibleElements(std::vector<AccessibleElement>& out) const override;
     // The name a script or screen reader uses: the accessibility label if
     // set, else the shown text, else what the control is.
@@ -114,6 +127,7 @@ private:
     bool highlighted_ = false;
     bool tracking_ = false;
     bool touchInside_ = false;
+    bool mainAction_ = false;
     ControlContentHorizontalAlignment hAlign_ = ControlContentHorizontalAlignment::Center;
     ControlContentVerticalAlignment vAlign_ = ControlContentVerticalAlignment::Center;
 };

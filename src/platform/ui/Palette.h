@@ -19,6 +19,11 @@ inline gfx::Color graySelectionBottom() { return draw::rgb(130, 130, 130); }
 // text field not being edited.
 inline gfx::Color controlEdge() { return draw::rgb(140, 140, 140); }
 
+// The keyboard's focus ring: a blue line over a light halo, which reads on
+// light and dark screens alike.
+inline gfx::Color focusRing() { return draw::rgb(10, 104, 232); }
+inline gfx::Color focusRingHalo() { return gfx::Color::white().withAlpha(0.85f); }
+
 // Tables.
 inline gfx::Color groupedCellEdge() { return draw::rgb(171, 171, 171); }
 inline gfx::Color groupedPinstripe() { return draw::rgb(208, 214, 221); }

@@ -84,6 +84,14 @@ void Switch::endTrackingWithTouch(const Touch& touch, const Event* event) {
     setNeedsDisplay();
 }
 
+void Switch::pressFromKeyboard() {
+    if (!isEnabled()) return;
+    auto keep = shared_from_this();
+    setOn(!on_, true);
+    sendActionsForControlEvents(ControlEvents::ValueChanged);
+    setNeedsDisplay();
+}
+
 void Switch::cancelTrackingWithEvent(const Event* event) {
     (void)event;
     dragPosition_.reset();

@@ -33,6 +33,9 @@ public:
     void drawRect(gfx::Context& context, Rect rect) override;
     std::string accessibleName() const override;
     bool keepsTouchesInScrollView() const override { return true; }
+    // Tab stops at an enabled switch; Space or Return flips it, as a tap does.
+    bool acceptsKeyboardFocus() const override { return isEnabled(); }
+    void pressFromKeyboard() override;
     std::string displayedText() const override { return on_ ? "ON" : "OFF"; }
 
 private:

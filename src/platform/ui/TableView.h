@@ -338,6 +338,15 @@ public:
     // Animated: the highlight fades out over 0.3 s.
     void deselectRowAtIndexPath(const IndexPath& indexPath, bool animated);
 
+    // The keyboard's way through the rows, as in a desktop list: Up and Down
+    // (step -1 or 1) move to the row above or below the one the keys are on
+    // (the first row when they are on none), across sections, and select it
+    // and scroll it into view; Return opens the row the keys are on as a tap
+    // does (the delegate's will-select and did-select). Each answers whether
+    // the table took the key.
+    bool moveKeyRow(int step);
+    bool openKeyRow();
+
     // Internal: touches of cells.
     void cellTapped(TableViewCell& cell);
     void cellEditingControlTapped(TableViewCell& cell);
@@ -416,6 +425,9 @@ private:
     std::map<std::string, std::vector<std::shared_ptr<TableViewCell>>> reusable_;
     std::vector<std::shared_ptr<View>> sectionViews_;
     std::optional<IndexPath> selected_;
+    std::optional<IndexPath> keyRow_;  // the row Up, Down and Return are on
+    // Selects the row as the user's choice (a tap, or Return on it).
+    void selectRowByUser(const IndexPath& indexPath);
     std::optional<IndexPath> deleteConfirmation_;
 };
 

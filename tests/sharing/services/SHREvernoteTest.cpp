@@ -116,6 +116,57 @@ TEST_F(EvernoteTest, LoginThenNoteOnTheShardsStoreWithEscapedEnml) {
     EXPECT_TRUE(note.resources.empty());
 }
 
+// The login form from the keyboard: "user1", Tab, "pw", Return logs in as
+// user1 with the password pw (Tab moves to the next field, typing no tab).
+TEST_F(EvernoteTest, TheLoginFormIsFilledFromTheKeyboard) {
+    notes_.username = "user1";
+    notes_.password = "pw";
+    SHRSharer::shareItem("SHREvernote", SHRItem::URL(net::URL("http://example.com/log"), std::string("Week 3")));
+    ASSERT_EQ(formKeys(), (std::vector<std::string>{"username", "password"}));
+    auto table = shownForm()->tableView();
+    table->layoutIfNeeded();
+    auto user = std::dynamic_pointer_cast<SHRFormFieldCell>(table->cellForRowAtIndexPath({0, 0}));
+    ASSERT_TRUE(user);
+    app().tap(user->textField()->convertRectToView(user->textField()->bounds(), nullptr).center());
+    app().typeText("user1");
+    ASSERT_TRUE(app().pressKey(*ui::parseKeyName("Tab")));
+    app().typeText("pw");
+    ASSERT_TRUE(app().pressKey(*ui::parseKeyName("Return")));
+    ASSERT_TRUE(waitFor([&] { return stored("username", "SHREvernote").has_value(); }, 30));
+    EXPECT_EQ(stored("username", "SHREvernote"), "user1");
+    EXPECT_EQ(stored("password", "SHREvernote"), "pw");
+    ASSERT_FALSE(notes_.authentications().empty());
+    EXPECT_EQ(notes_.authentications().back().username, "user1");
+    EXPECT_EQ(notes_.authentications().back().password, "pw");
+}
+
+// Tab goes on from the last field to the form's buttons and stays there
+// (the form's selected row does not pull the typing back), and Space on the
+// right button sends the form.
+TEST_F(EvernoteTest, TabReachesTheLoginButtonAndSpacePressesIt) {
+    notes_.username = "user1";
+    notes_.password = "pw";
+    SHRSharer::shareItem("SHREvernote", SHRItem::URL(net::URL("http://example.com/log"), std::string("Week 3")));
+    ASSERT_EQ(formKeys(), (std::vector<std::string>{"username", "password"}));
+    const auto tab = *ui::parseKeyName("Tab");
+    // The form opens with the user name being edited.
+    ASSERT_TRUE(dynamic_cast<ui::TextField*>(app().firstResponder()));
+    app().typeText("user1");
+    app().pressKey(tab);
+    app().typeText("pw");
+    app().pressKey(tab);  // Cancel
+    app().pressKey(tab);  // the right button
+    shownForm()->tableView()->setNeedsLayout();
+    advance(0.5);  // laid out and drawn again
+    auto focused = std::dynamic_pointer_cast<ui::Control>(app().focusedView());
+    ASSERT_TRUE(focused);
+    EXPECT_EQ(app().firstResponder(), nullptr);
+    EXPECT_NE(focused->accessibleName(), "Cancel");
+    ASSERT_TRUE(app().pressKey(*ui::parseKeyName("space")));
+    ASSERT_TRUE(waitFor([&] { return stored("username", "SHREvernote").has_value(); }, 30));
+    EXPECT_EQ(stored("password", "SHREvernote"), "pw");
+}
+
 TEST_F(EvernoteTest, ImageNoteCarriesItsResource) {
     storeLogin();
     auto image =

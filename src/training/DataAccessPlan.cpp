@@ -2,6 +2,7 @@
 #include <sqlite3.h>
 
 #include <memory>
+#include <string>
 #include <vector>
 
 #include "platform/base/Format.h"
@@ -32,40 +33,34 @@ void readProgramRow(const Statement& stmt, Program& p, int firstColumn, bool wit
     if (withInterval) p.setInterval(stmt.integer(c));
 }
 
-}  // namespace
-
-std::shared_ptr<Program> DataAccess::getProgram(int day, int week, int level) {
+// The first row that the condition selects, a Program with every field 0
+// when it selects none, or null when the plan cannot be read: that failure
+// is reported for the method at the line.
+std::shared_ptr<Program> readOneProgram(const char* method, int line, const std::string& condition) {
     auto p = std::make_shared<Program>();
     Database db(planPath(), false);
-    Statement stmt(db, base::format("select ProgramId, Week, Day, Level, Rep1, Rep2, Rep3, Rep4, Rep5, Interval "
-                                    "from Program where day=%i and week=%i and level=%i",
-                                    day, week, level));
+    Statement stmt(
+        db, "select ProgramId, Week, Day, Level, Rep1, Rep2, Rep3, Rep4, Rep5, Interval from Program " + condition);
     const int rc = stmt.isPrepared() ? stmt.step() : SQLITE_ERROR;
     if (rc == SQLITE_ROW) {
         p->setProgramId(stmt.integer(0));
         readProgramRow(stmt, *p, 1, true);
     } else if (rc != SQLITE_DONE) {
-        reportFailure("DataAccess::getProgram", __LINE__, kPlanReadFailed, db.errorMessage());
+        reportFailure(method, line, kPlanReadFailed, db.errorMessage());
         return nullptr;
     }
     return p;
 }
 
+}  // namespace
+
+std::shared_ptr<Program> DataAccess::getProgram(int day, int week, int level) {
+    return readOneProgram("DataAccess::getProgram", __LINE__,
+                          base::format("where day=%i and week=%i and level=%i", day, week, level));
+}
+
 std::shared_ptr<Program> DataAccess::getProgramForId(int programId) {
-    auto p = std::make_shared<Program>();
-    Database db(planPath(), false);
-    Statement stmt(db, base::format("select ProgramId, Week, Day, Level, Rep1, Rep2, Rep3, Rep4, Rep5, Interval "
-                                    "from Program where programId=%d",
-                                    programId));
-    const int rc = stmt.isPrepared() ? stmt.step() : SQLITE_ERROR;
-    if (rc == SQLITE_ROW) {
-        p->setProgramId(programId);
-        readProgramRow(stmt, *p, 1, true);
-    } else if (rc != SQLITE_DONE) {
-        reportFailure("DataAccess::getProgramForId", __LINE__, kPlanReadFailed, db.errorMessage());
-        return nullptr;
-    }
-    return p;
+    return readOneProgram("DataAccess::getProgramForId", __LINE__, base::format("where programId=%d", programId));
 }
 
 std::vector<std::shared_ptr<Program>> DataAccess::getProgramData() {

@@ -19,7 +19,9 @@
 #include "training/Utility.h"
 
 using dataaccess::Database;
+using dataaccess::kLogColumns;
 using dataaccess::logPath;
+using dataaccess::readLogRow;
 using dataaccess::runWrite;
 using dataaccess::Statement;
 using dataaccess::wallClockMillis;
@@ -27,39 +29,49 @@ using dataaccess::WriteTexts;
 
 namespace {
 
-// Binds week, day, level, rep1 to rep9 and logDate from index first on.
-void bindLogColumns(Statement& stmt, int first, const Log& log) {
+// Binds week, day and level, the place of a day in the plan, from index
+// first on.
+void bindLogPlace(Statement& stmt, int first, const Log& log) {
     stmt.bind(first, log.week());
     stmt.bind(first + 1, log.day());
     stmt.bind(first + 2, log.level());
-    for (int i = 0; i < 9; ++i) stmt.bind(first + 3 + i, log.reps()[static_cast<std::size_t>(i)]);
-    stmt.bind(first + 12, log.logDate());
 }
+
+// Binds the columns of kLogColumns from index first on: the record's, with
+// logDate in place of its own LogDate text.
+void bindLogColumns(Statement& stmt, int first, const Log& log, const std::string& logDate) {
+    bindLogPlace(stmt, first, log);
+    for (int i = 0; i < 9; ++i) stmt.bind(first + 3 + i, log.reps()[static_cast<std::size_t>(i)]);
+    stmt.bind(first + 12, logDate);
+}
+
+void bindLogColumns(Statement& stmt, int first, const Log& log) { bindLogColumns(stmt, first, log, log.logDate()); }
 
 std::vector<std::shared_ptr<Log>> readLog() {
     std::vector<std::shared_ptr<Log>> rows;
     rows.reserve(256);
     Database db(logPath(), false);
-    Statement stmt(
-        db, "select Week, Day, Level, Rep1, Rep2, Rep3, Rep4, Rep5, Rep6, Rep7, Rep8, Rep9, LogDate from LogDay");
+    Statement stmt(db, std::string("select ") + kLogColumns + " from LogDay");
     if (!stmt.isPrepared()) return rows;
     int rc;
-    while ((rc = stmt.step()) == SQLITE_ROW) {
-        auto log = std::make_shared<Log>();
-        log->setWeek(stmt.integer(0));
-        log->setDay(stmt.integer(1));
-        log->setLevel(stmt.integer(2));
-        std::array<int, 9> reps;
-        for (int i = 0; i < 9; ++i) reps[static_cast<std::size_t>(i)] = stmt.integer(3 + i);
-        log->setReps(reps);
-        log->setLogDate(stmt.text(12));
-        rows.push_back(std::move(log));
-    }
+    while ((rc = stmt.step()) == SQLITE_ROW) rows.push_back(std::make_shared<Log>(readLogRow(stmt)));
     if (rc != SQLITE_DONE) base::log("DataAccess: reading the log stopped: " + db.errorMessage());
     return rows;
 }
 
 }  // namespace
+
+Log dataaccess::readLogRow(const Statement& stmt) {
+    Log log;
+    log.setWeek(stmt.integer(0));
+    log.setDay(stmt.integer(1));
+    log.setLevel(stmt.integer(2));
+    std::array<int, 9> reps;
+    for (int i = 0; i < 9; ++i) reps[static_cast<std::size_t>(i)] = stmt.integer(3 + i);
+    log.setReps(reps);
+    log.setLogDate(stmt.text(12));
+    return log;
+}
 
 bool DataAccess::saveLog(const Log& log) { return saveLog(log, base::Date::now()); }
 
@@ -69,16 +81,8 @@ bool DataAccess::saveLog(const Log& log, const std::string& stamp) {
     static const WriteTexts texts{"DataAccess::saveLog", "Error: failed to prepare statement with message '%s'.",
                                   "Error: failed to insert into the database with message '%s'."};
     return runWrite(
-        texts,
-        "INSERT INTO LogDay(Week, Day, Rep1, Rep2, Rep3, Rep4, Rep5, Rep6, Rep7, Rep8, Rep9, Level, LogDate) "
-        "VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?);",
-        __LINE__, [&](Statement& stmt) {
-            stmt.bind(1, log.week());
-            stmt.bind(2, log.day());
-            for (int i = 0; i < 9; ++i) stmt.bind(3 + i, log.reps()[static_cast<std::size_t>(i)]);
-            stmt.bind(12, log.level());
-            stmt.bind(13, stamp);
-        });
+        texts, std::string("INSERT INTO LogDay(") + kLogColumns + ") VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?);",
+        __LINE__, [&](Statement& stmt) { bindLogColumns(stmt, 1, log, stamp); });
 }
 
 std::optional<bool> DataAccess::holdsDay(const Log& log, base::Date moment) {
@@ -89,9 +93,7 @@ std::optional<bool> DataAccess::holdsDay(const Log& log, const std::string& logD
     Database db(logPath(), false);
     Statement stmt(db, "SELECT count(*) FROM LogDay WHERE Week = ? AND Day = ? AND Level = ? AND LogDate = ?");
     if (!stmt.isPrepared()) return std::nullopt;
-    stmt.bind(1, log.week());
-    stmt.bind(2, log.day());
-    stmt.bind(3, log.level());
+    bindLogPlace(stmt, 1, log);
     stmt.bind(4, logDate);
     if (stmt.step() != SQLITE_ROW) return std::nullopt;
     return stmt.integer64(0) > 0;
@@ -101,9 +103,7 @@ std::optional<bool> DataAccess::holdsDayAt(const Log& log, base::Date moment) {
     Database db(logPath(), false);
     Statement stmt(db, "SELECT LogDate FROM LogDay WHERE Week = ? AND Day = ? AND Level = ?");
     if (!stmt.isPrepared()) return std::nullopt;
-    stmt.bind(1, log.week());
-    stmt.bind(2, log.day());
-    stmt.bind(3, log.level());
+    bindLogPlace(stmt, 1, log);
     const long long at = std::llround(moment.timeIntervalSince1970() * 1000.0);
     int rc = SQLITE_ROW;
     while ((rc = stmt.step()) == SQLITE_ROW) {

@@ -9,6 +9,8 @@
 #include <optional>
 #include <string>
 
+#include "training/Log.h"
+
 namespace dataaccess {
 
 // One open database file, for one store call: the connection of the open
@@ -107,6 +109,14 @@ bool runWrite(const WriteTexts& texts, const std::string& sql, int line, Binder 
     }
     return true;
 }
+
+// The thirteen stored columns of a logged day, in the order that
+// readLogRow reads and bindLogColumns binds them.
+const char* const kLogColumns = "Week, Day, Level, Rep1, Rep2, Rep3, Rep4, Rep5, Rep6, Rep7, Rep8, Rep9, LogDate";
+
+// The logged day of a statement that selects the columns of kLogColumns
+// first.
+Log readLogRow(const Statement& stmt);
 
 // The local time a LogDate text holds, counted in milliseconds as if it were
 // universal time, or nullopt when the text is not of that form.

@@ -12,7 +12,9 @@
 #include "training/Utility.h"
 
 using dataaccess::Database;
+using dataaccess::kLogColumns;
 using dataaccess::logPath;
+using dataaccess::readLogRow;
 using dataaccess::Statement;
 
 namespace {
@@ -21,16 +23,10 @@ namespace {
 // An empty table gives a row of zeros.
 std::optional<Log> lastLogRow() {
     Database db(logPath(), false);
-    Statement stmt(db,
-                   "select Day, Week, Level, Rep1, Rep2, Rep3, Rep4, Rep5, Rep6, Rep7, Rep8, Rep9, LogDate,max(rowid) "
-                   "from LogDay");
+    Statement stmt(db, std::string("select ") + kLogColumns + ", max(rowid) from LogDay");
     if (!stmt.isPrepared()) return std::nullopt;
     Log log;
-    if (stmt.step() == SQLITE_ROW) {
-        log.initValues(stmt.integer(1), stmt.integer(0), stmt.integer(2), stmt.integer(3), stmt.integer(4),
-                       stmt.integer(5), stmt.integer(6), stmt.integer(7), stmt.integer(8), stmt.integer(9),
-                       stmt.integer(10), stmt.integer(11), std::nullopt, stmt.text(12));
-    }
+    if (stmt.step() == SQLITE_ROW) log = readLogRow(stmt);
     return log;
 }
 

@@ -4,7 +4,6 @@
 
 #include <algorithm>
 #include <array>
-#include <cmath>
 #include <ctime>
 #include <memory>
 #include <optional>
@@ -25,6 +24,7 @@ using dataaccess::readLogRow;
 using dataaccess::runWrite;
 using dataaccess::Statement;
 using dataaccess::wallClockMillis;
+using dataaccess::wholeMillis;
 using dataaccess::WriteTexts;
 
 namespace {
@@ -104,7 +104,7 @@ std::optional<bool> DataAccess::holdsDayAt(const Log& log, base::Date moment) {
     Statement stmt(db, "SELECT LogDate FROM LogDay WHERE Week = ? AND Day = ? AND Level = ?");
     if (!stmt.isPrepared()) return std::nullopt;
     bindLogPlace(stmt, 1, log);
-    const long long at = std::llround(moment.timeIntervalSince1970() * 1000.0);
+    const long long at = wholeMillis(moment);
     int rc = SQLITE_ROW;
     while ((rc = stmt.step()) == SQLITE_ROW) {
         const auto local = wallClockMillis(stmt.text(0));

@@ -16,10 +16,10 @@ const char* const kWeekDays[] = {"Sun", "Mon", "Tue", "Wed", "Thu", "Fri", "Sat"
 
 }  // namespace
 
+long long dataaccess::wholeMillis(base::Date moment) { return std::llround(moment.timeIntervalSince1970() * 1000.0); }
+
 std::string DataAccess::logDateText(base::Date date) {
-    // Whole milliseconds, rounded: 45.123 is held as 45.12299... and must
-    // still read .123.
-    const long long total = std::llround(date.timeIntervalSince1970() * 1000.0);
+    const long long total = dataaccess::wholeMillis(date);
     long long seconds = total / 1000;
     long long millis = total % 1000;
     if (millis < 0) {

@@ -9,6 +9,7 @@
 #include <optional>
 #include <string>
 
+#include "platform/base/Date.h"
 #include "training/Log.h"
 
 namespace dataaccess {
@@ -117,6 +118,10 @@ const char* const kLogColumns = "Week, Day, Level, Rep1, Rep2, Rep3, Rep4, Rep5,
 // The logged day of a statement that selects the columns of kLogColumns
 // first.
 Log readLogRow(const Statement& stmt);
+
+// A moment in whole milliseconds since 1970, rounded as its LogDate text
+// holds it: 45.123 is held as 45.12299... and must still read .123.
+long long wholeMillis(base::Date moment);
 
 // The local time a LogDate text holds, counted in milliseconds as if it were
 // universal time, or nullopt when the text is not of that form.

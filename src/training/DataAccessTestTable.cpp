@@ -2,6 +2,7 @@
 #include <sqlite3.h>
 
 #include <memory>
+#include <string>
 #include <vector>
 
 #include "platform/base/Date.h"
@@ -45,6 +46,9 @@ void DataAccess::createNewTestTable() {
 }
 
 namespace {
+// The columns that readTest reads, in its order.
+const char* const kTestColumns = "Week, Day, Score, TestDate";
+
 std::shared_ptr<Test> readTest(const Statement& stmt) {
     auto t = std::make_shared<Test>();
     t->setWeek(stmt.integer(0));
@@ -58,7 +62,7 @@ std::shared_ptr<Test> readTest(const Statement& stmt) {
 std::vector<std::shared_ptr<Test>> DataAccess::getTestData() {
     std::vector<std::shared_ptr<Test>> rows;
     Database db(logPath(), false);
-    Statement stmt(db, "select Week, Day, Score, TestDate from Test");
+    Statement stmt(db, std::string("select ") + kTestColumns + " from Test");
     if (!stmt.isPrepared()) return rows;
     while (stmt.step() == SQLITE_ROW) rows.push_back(readTest(stmt));
     return rows;
@@ -66,7 +70,7 @@ std::vector<std::shared_ptr<Test>> DataAccess::getTestData() {
 
 std::shared_ptr<Test> DataAccess::getTest(int day, int week) {
     Database db(logPath(), false);
-    Statement stmt(db, base::format("select Week, Day, Score, TestDate from Test where day=%i and week=%i", day, week));
+    Statement stmt(db, base::format("select %s from Test where day=%i and week=%i", kTestColumns, day, week));
     if (stmt.isPrepared() && stmt.step() == SQLITE_ROW) return readTest(stmt);
     return std::make_shared<Test>();
 }

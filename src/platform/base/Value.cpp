@@ -529,7 +529,10 @@ bool takeOutNumbers(std::string& text, XmlNumbers& aside) {
     return true;
 }
 
-bool fromNode(plist_t node, Value& out, int depth, const XmlNumbers& numbers, std::string& error) {
+// A key that is not valid UTF-8 is left out of its dictionary and, when
+// dropped is given, named there (at most 100), as the binary reader does.
+bool fromNode(plist_t node, Value& out, int depth, const XmlNumbers& numbers, std::string& error,
+              std::vector<std::string>* dropped) {
     if (depth > kMaxDepth) {
         error = "property list nested too deeply";
         return false;
@@ -598,7 +601,7 @@ bool fromNode(plist_t node, Value& out, int depth, const XmlNumbers& numbers, st
             plist_array_next_item(node, it, &item);
             if (!item) break;
             Value v;
-            ok = fromNode(item, v, depth + 1, numbers, error);
+            ok = fromNode(item, v, depth + 1, numbers, error, dropped);
             if (ok) a.push_back(std::move(v));
         }
         std::free(it);
@@ -623,9 +626,16 @@ bool fromNode(plist_t node, Value& out, int depth, const XmlNumbers& numbers, st
                 std::free(key);
                 break;
             }
+            const std::string name = key ? key : "";
+            if (!isValidUTF8(name)) {
+                if (dropped && dropped->size() < 100)
+                    dropped->push_back(validUTF8(name) + ": a dictionary key is not valid UTF-8");
+                std::free(key);
+                continue;
+            }
             Value v;
-            ok = fromNode(val, v, depth + 1, numbers, error);
-            if (ok) d.set(key ? key : "", std::move(v));
+            ok = fromNode(val, v, depth + 1, numbers, error, dropped);
+            if (ok) d.set(name, std::move(v));
             std::free(key);
             if (!ok) break;
         }
@@ -1102,6 +1112,13 @@ private:
                 drop(&keyWhere, "a dictionary key is not a string");
                 continue;
             }
+            // Written back, such a key would be repaired (each bad byte
+            // becomes U+FFFD) and could meet another key repaired the same:
+            // it is unreadable as it stands.
+            if (!isValidUTF8(*name)) {
+                drop(&keyWhere, "a dictionary key is not valid UTF-8");
+                continue;
+            }
             const Where itemWhere{where, name, k};
             if (object(ref(length + k), depth + 1, &itemWhere, item, itemWhy)) {
                 if (!grow()) return false;
@@ -1215,7 +1232,7 @@ std::optional<Value> Value::fromPlist(const Data& bytes, std::string* error, std
     if (!root.p) return fail(binary ? "malformed binary property list" : "malformed XML property list");
     Value out;
     std::string why;
-    if (!fromNode(root.p, out, 0, numbers, why)) return fail(why);
+    if (!fromNode(root.p, out, 0, numbers, why, dropped)) return fail(why);
     if (error) error->clear();
     return out;
 }

@@ -1,3 +1,31 @@
+// The binary property-list reader. The format has no public standard; this
+// follows its layout as python's plistlib reads and writes it (the
+// differential test's reference, Lib/plistlib.py), which is:
+//
+//   header        "bplist00"
+//   objects       each one marker byte, kind in the high four bits, a size
+//                 or count in the low four (15: an integer object follows
+//                 holding the count), then its bytes:
+//                   0000 1000 / 1001   false / true
+//                   0001 nnnn          integer of 2^n bytes, big-endian; 1, 2
+//                                      and 4 bytes unsigned, 8 two's
+//                                      complement, 16 signed
+//                   0010 nnnn          real of 2^n bytes (4 or 8), IEEE 754
+//                   0011 0011          date: 8-byte real, seconds since 2001
+//                   0100 count         data, count bytes
+//                   0101 count         ASCII string, count bytes
+//                   0110 count         UTF-16 big-endian string, count units
+//                   1000 nnnn          UID of n + 1 bytes (read as an integer)
+//                   1010 count         array: count object references
+//                   1101 count         dictionary: count key references, then
+//                                      count value references
+//   offset table  the offset of each object from the start, offset-size
+//                 bytes each, in object-number order
+//   trailer       32 bytes: 6 unused, the offset size, the object-reference
+//                 size, then three 8-byte numbers: how many objects, the top
+//                 object's number, where the offset table starts.
+//
+// A reference is an object's number, reference-size bytes big-endian.
 #include <algorithm>
 #include <cstring>
 #include <limits>
@@ -10,9 +38,7 @@ namespace base::plist {
 
 namespace {
 
-// Binary property lists are read by our own reader rather than the
-// library's, which aborts the program (an assertion) on a key holding a NUL
-// and recurses without bound. The reader checks every offset, length and
+// The reader checks every offset, length and
 // reference against the buffer before it reads, nests at most kMaxDepth
 // levels (a container holding itself nests without end), and makes at most
 // kMostValues values, so that shared objects cannot multiply without bound.

@@ -1,7 +1,6 @@
 #include "platform/base/PlistCalendar.h"
 
 #include <algorithm>
-#include <cctype>
 #include <cmath>
 #include <cstdio>
 
@@ -72,13 +71,11 @@ std::optional<double> parseIsoDate(std::string_view text) {
     if (dash == std::string_view::npos || dash == 0 || dash > 7 || text.size() != dash + 16) return std::nullopt;
     long long year = 0;
     for (std::size_t i = 0; i < dash; ++i) {
-        if (!std::isdigit(static_cast<unsigned char>(text[i]))) return std::nullopt;
+        if (!isASCIIDigit(text[i])) return std::nullopt;
         year = year * 10 + (text[i] - '0');
     }
     auto two = [&](std::size_t at, int& v) {
-        if (!std::isdigit(static_cast<unsigned char>(text[at])) ||
-            !std::isdigit(static_cast<unsigned char>(text[at + 1])))
-            return false;
+        if (!isASCIIDigit(text[at]) || !isASCIIDigit(text[at + 1])) return false;
         v = (text[at] - '0') * 10 + (text[at + 1] - '0');
         return true;
     };

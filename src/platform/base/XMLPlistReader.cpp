@@ -7,9 +7,8 @@
 // gives them none); only the root "plist" element does. Integers span
 // -2^63 .. 2^64 - 1 (beyond reads as the nearest end) and dates the range
 // Value keeps, both read from their text here.
-#include <algorithm>
 #include <charconv>
-#include <cmath>
+#include <cstdlib>
 #include <limits>
 
 #include "platform/base/Digest.h"
@@ -22,7 +21,8 @@ namespace base::plist {
 
 namespace {
 
-// S (white space), section 2.3 Common Syntactic Constructs.
+// S, white space (section 2.3, Common Syntactic Constructs,
+// https://www.w3.org/TR/xml/#sec-common-syn).
 constexpr bool isXMLSpace(char c) { return c == ' ' || c == '\t' || c == '\r' || c == '\n'; }
 
 // An integer as XML writes it: decimal (or "0x" hexadecimal), signed, with
@@ -77,12 +77,12 @@ public:
 
     std::optional<Value> read(std::string& error) {
         // A byte order mark may open the text (section 4.3.3, Character
-        // Encoding in Entities).
+        // Encoding in Entities, https://www.w3.org/TR/xml/#charencoding).
         if (t_.substr(0, 3) == "\xEF\xBB\xBF") i_ = 3;
         Value out;
         // document ::= prolog element Misc* (section 2.1, Well-Formed XML
-        // Documents). The root is "plist" holding one value, or the value
-        // itself.
+        // Documents, https://www.w3.org/TR/xml/#sec-well-formed). The root
+        // is "plist" holding one value, or the value itself.
         if (!misc(true) || !at("<")) return fail(error);
         if (startTag("plist", true)) {
             if (selfClosed_) return fail(error);
@@ -111,8 +111,8 @@ private:
     }
 
     // The document type declaration (section 2.8, Prolog and Document Type
-    // Declaration), skipped: quoted literals and the internal subset may
-    // hold '>'.
+    // Declaration, https://www.w3.org/TR/xml/#sec-prolog-dtd), skipped:
+    // quoted literals and the internal subset may hold '>'.
     bool skipDoctype() {
         char quote = 0;
         int brackets = 0;
@@ -134,9 +134,10 @@ private:
         return false;
     }
 
-    // Misc: white space, comments (section 2.5, Comments) and processing
-    // instructions (section 2.6, Processing Instructions); in the prolog the
-    // XML and document type declarations too.
+    // Misc: white space, comments (section 2.5, Comments,
+    // https://www.w3.org/TR/xml/#sec-comments) and processing instructions
+    // (section 2.6, Processing Instructions, https://www.w3.org/TR/xml/#sec-pi);
+    // in the prolog the XML and document type declarations too.
     bool misc(bool prolog) {
         for (;;) {
             while (i_ < t_.size() && isXMLSpace(t_[i_])) ++i_;
@@ -153,7 +154,8 @@ private:
     }
 
     // A start tag `<name>` or empty-element tag `<name/>` (section 3.1,
-    // Start-Tags, End-Tags, and Empty-Element Tags), attributes allowed only
+    // Start-Tags, End-Tags, and Empty-Element Tags,
+    // https://www.w3.org/TR/xml/#sec-starttags), attributes allowed only
     // when asked for. Moves past it and answers true when the next tag is
     // one of that name.
     bool startTag(std::string_view name, bool attributes = false) {
@@ -197,8 +199,10 @@ private:
         return true;
     }
 
-    // A reference (section 4.1, Character and Entity References): one of
-    // the five predefined entities (section 4.6) or a character reference.
+    // A reference (section 4.1, Character and Entity References,
+    // https://www.w3.org/TR/xml/#sec-references): one of the five predefined
+    // entities (section 4.6, Predefined Entities,
+    // https://www.w3.org/TR/xml/#sec-predefined-ent) or a character reference.
     bool reference(std::string& out) {
         const std::size_t semi = t_.find(';', i_);
         if (semi == std::string_view::npos || semi - i_ > 12) return false;
@@ -214,7 +218,8 @@ private:
             const std::string_view digits = name.substr(hex ? 2 : 1);
             std::uint32_t cp = 0;
             auto r = std::from_chars(digits.data(), digits.data() + digits.size(), cp, hex ? 16 : 10);
-            // Char (section 2.2, Characters): no NUL, no surrogate.
+            // Char (section 2.2, Characters,
+            // https://www.w3.org/TR/xml/#charsets): no NUL, no surrogate.
             if (digits.empty() || r.ec != std::errc() || r.ptr != digits.data() + digits.size() || cp == 0 ||
                 cp > 0x10FFFF || (cp >= 0xD800 && cp <= 0xDFFF))
                 return false;
@@ -225,10 +230,13 @@ private:
         return true;
     }
 
-    // The character data of an element up to its end tag (sections 2.4,
-    // Character Data and Markup, and 2.7, CDATA Sections), comments and
-    // processing instructions left out, each line break as a line feed
-    // (section 2.11, End-of-Line Handling). A child element is malformed.
+    // The character data of an element up to its end tag (section 2.4,
+    // Character Data and Markup, https://www.w3.org/TR/xml/#syntax, and
+    // section 2.7, CDATA Sections, https://www.w3.org/TR/xml/#sec-cdata-sect),
+    // comments and processing instructions left out, each line break as a
+    // line feed (section 2.11, End-of-Line Handling,
+    // https://www.w3.org/TR/xml/#sec-line-ends). A child element is
+    // malformed.
     bool text(std::string_view name, std::string& out) {
         if (selfClosed_) return true;
         for (;;) {
@@ -364,7 +372,8 @@ private:
 
 std::optional<Value> readXML(const Data& bytes, std::string& error, std::vector<std::string>* dropped) {
     const std::string_view text(reinterpret_cast<const char*>(bytes.data()), bytes.size());
-    // Text never holds a NUL (section 2.2, Characters).
+    // Text never holds a NUL (section 2.2, Characters,
+    // https://www.w3.org/TR/xml/#charsets).
     if (text.find('\0') != std::string_view::npos) {
         error = "malformed XML property list";
         return std::nullopt;

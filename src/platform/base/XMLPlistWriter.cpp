@@ -38,7 +38,8 @@ private:
     // XML 1.0 has no form, not even a character reference, for control
     // characters but tab and line breaks, nor for U+FFFE and U+FFFF: such
     // text cannot be written so that a reader gets it back, and the write
-    // fails rather than change it (section 2.2, Characters).
+    // fails rather than change it (section 2.2, Characters,
+    // https://www.w3.org/TR/xml/#charsets).
     bool textOk(const std::string& text, const char* what) {
         if (text.find('\0') != std::string::npos) {
             error_ = std::string("a ") + what + " holds a NUL character";
@@ -62,9 +63,10 @@ private:
     }
 
     // Character data with "&" and "<" escaped (section 2.4, Character Data
-    // and Markup), ">" too; a carriage return as a character reference, as
-    // a reader turns a bare one into a line feed (section 2.11, End-of-Line
-    // Handling).
+    // and Markup, https://www.w3.org/TR/xml/#syntax), ">" too; a carriage
+    // return as a character reference, as a reader turns a bare one into a
+    // line feed (section 2.11, End-of-Line Handling,
+    // https://www.w3.org/TR/xml/#sec-line-ends).
     void escaped(const std::string& text) {
         for (char c : validUTF8(text)) {
             switch (c) {

@@ -61,9 +61,11 @@ const std::string& scratchFolder() {
 }
 
 // Equal, a NaN real counting as equal to a NaN (Value's equality, as
-// numbers', finds no NaN equal).
+// numbers', finds no NaN equal), and a's text as the writers repair it
+// (each byte that is not UTF-8 as U+FFFD).
 bool sameValue(const base::Value& a, const base::Value& b) {
     if (a.type() != b.type()) return false;
+    if (const std::string* text = a.asString()) return base::validUTF8(*text) == *b.asString();
     if (a.type() == base::Value::Type::Real && std::isnan(a.doubleValue())) return std::isnan(b.doubleValue());
     if (const base::Array* list = a.asArray()) {
         const base::Array& other = *b.asArray();
@@ -90,16 +92,18 @@ int plistReader(const std::uint8_t* data, std::size_t size) {
     const base::Data bytes(data, data + size);
     auto value = base::Value::fromPlist(bytes);
     if (!value) return 0;
-    // What was read can be written in both forms and reads back; written
-    // in binary and read again it is the same value.
+    // What was read can always be written in binary (settings are saved so)
+    // and reads back; written and read again it is the same value. XML may
+    // refuse text it cannot carry, but what it writes reads back.
     std::string why;
-    if (auto binary = value->toBinaryPlist(&why)) {
-        auto again = base::Value::fromPlist(*binary);
-        require(again.has_value(), "a binary property list written from a read value cannot be read back");
-        auto rewritten = again->toBinaryPlist(&why);
-        auto twice = rewritten ? base::Value::fromPlist(*rewritten) : std::nullopt;
-        require(twice && sameValue(*again, *twice), "a binary property list reads back different");
-    }
+    auto binary = value->toBinaryPlist(&why);
+    require(binary.has_value(), "a value read cannot be written in binary");
+    auto again = base::Value::fromPlist(*binary);
+    require(again.has_value(), "a binary property list written from a read value cannot be read back");
+    require(sameValue(*value, *again), "a value read reads back different once written in binary");
+    auto rewritten = again->toBinaryPlist(&why);
+    auto twice = rewritten ? base::Value::fromPlist(*rewritten) : std::nullopt;
+    require(twice && sameValue(*again, *twice), "a binary property list reads back different");
     if (auto xml = value->toXMLPlist(&why)) {
         auto again = base::Value::fromPlist(base::Data(xml->begin(), xml->end()));
         require(again.has_value(), "an XML property list written from a read value cannot be read back");

@@ -160,6 +160,25 @@ u128 mantissaOf(const Decimal& d) {
     return m;
 }
 
+// A compact decimal of the sign, exponent and magnitude given (a magnitude
+// the eight 16-bit words hold, of any unsigned integer type), its words
+// filled from the lowest.
+template <class Magnitude>
+Decimal packedDecimal(bool negative, Magnitude magnitude, int exponent) {
+    Decimal d;
+    d.exponent = static_cast<std::int8_t>(exponent);
+    d.isNegative = negative ? 1 : 0;
+    d.isCompact = 1;
+    unsigned length = 0;
+    for (int i = 0; i < 8 && magnitude != 0; ++i) {
+        d.mantissa[i] = static_cast<std::uint16_t>(static_cast<unsigned>(magnitude & 0xFFFF));
+        magnitude >>= 16;
+        length = static_cast<unsigned>(i + 1);
+    }
+    d.length = length;
+    return d;
+}
+
 cpp_int toWide(u128 v) {
     cpp_int w = static_cast<unsigned long long>(v >> 64);
     w <<= 64;
@@ -189,18 +208,7 @@ bool packSmall(Decimal* out, bool negative, u128 magnitude, int exponent, Calcul
         return true;
     }
     if (exponent < kMinExponent) return false;
-    Decimal d;
-    d.exponent = static_cast<std::int8_t>(exponent);
-    d.isNegative = negative ? 1 : 0;
-    d.isCompact = 1;
-    unsigned length = 0;
-    for (int i = 0; i < 8 && magnitude != 0; ++i) {
-        d.mantissa[i] = static_cast<std::uint16_t>(magnitude & 0xFFFF);
-        magnitude >>= 16;
-        length = static_cast<unsigned>(i + 1);
-    }
-    d.length = length;
-    *out = d;
+    *out = packedDecimal(negative, magnitude, exponent);
     *error = CalculationError::None;
     return true;
 }
@@ -265,19 +273,7 @@ CalculationError pack(Decimal* out, Wide w, RoundingMode mode, bool sticky = fal
         }
     }
 
-    Decimal d;
-    d.exponent = static_cast<std::int8_t>(w.exponent);
-    d.isNegative = w.negative ? 1 : 0;
-    d.isCompact = 1;
-    cpp_int m = w.magnitude;
-    unsigned length = 0;
-    for (int i = 0; i < 8 && m != 0; ++i) {
-        d.mantissa[i] = static_cast<std::uint16_t>(static_cast<unsigned>(m & 0xFFFF));
-        m >>= 16;
-        length = static_cast<unsigned>(i + 1);
-    }
-    d.length = length;
-    *out = d;
+    *out = packedDecimal(w.negative, std::move(w.magnitude), w.exponent);
     return error;
 }
 
@@ -342,24 +338,13 @@ namespace {
 
 // Machine integers fit the mantissa exactly: no wide arithmetic needed.
 Decimal fromMagnitude(unsigned long long magnitude, bool negative) {
-    Decimal d;
-    if (magnitude == 0) return d;
+    if (magnitude == 0) return Decimal{};
     int exponent = 0;
     while (magnitude % 10 == 0) {
         magnitude /= 10;
         ++exponent;
     }
-    d.exponent = static_cast<std::int8_t>(exponent);
-    d.isNegative = negative ? 1 : 0;
-    d.isCompact = 1;
-    unsigned length = 0;
-    for (int i = 0; i < 4 && magnitude != 0; ++i) {
-        d.mantissa[i] = static_cast<std::uint16_t>(magnitude & 0xFFFF);
-        magnitude >>= 16;
-        length = static_cast<unsigned>(i + 1);
-    }
-    d.length = length;
-    return d;
+    return packedDecimal(negative, magnitude, exponent);
 }
 
 }  // namespace

@@ -124,6 +124,9 @@ public:
     // A binary list keeps every value that can be read: one that cannot (a
     // string holding a NUL, a dangling reference) is left out of its
     // container and, when dropped is given, described there (at most 100).
+    // In both forms a dictionary key that is not valid UTF-8 is such a
+    // value: written, it would be repaired and could meet another key, so
+    // whatever is read can be written back.
     static std::optional<Value> fromPlist(const Data& bytes, std::string* error = nullptr,
                                           std::vector<std::string>* dropped = nullptr);
     std::optional<std::string> toXMLPlist(std::string* error) const;

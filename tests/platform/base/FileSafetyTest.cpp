@@ -174,9 +174,9 @@ TEST(PlistReaderTest, IntegersSpanTheSignedAndUnsignedRanges) {
 }
 
 TEST(PlistReaderTest, MarkupInTextIsNotTakenForNumbers) {
-    // Integers and dates are set aside before the library reads the text:
-    // what only looks like one (in a CDATA section or a comment) stays text,
-    // and one in a form this cannot see is refused rather than misread.
+    // What only looks like an integer or a date (in a CDATA section or a
+    // comment) stays text, and one in a form the document type does not
+    // give (attributes, empty, blanks in its tag) is refused, not misread.
     std::string xml =
         "<?xml version=\"1.0\"?><plist version=\"1.0\"><array><!-- <integer>7</integer> -->"
         "<string><![CDATA[<integer>5</integer><date>x</date>]]></string><integer>3</integer></array></plist>";

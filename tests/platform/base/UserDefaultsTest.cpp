@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <thread>
 
@@ -133,6 +134,56 @@ TEST(UserDefaults, CorruptFileIsMovedAsideLoggedAndNeverOverwritten) {
     EXPECT_EQ(fm.contentsAtPath(file + ".corrupt"), *aside);
     EXPECT_EQ(fm.contentsAtPath(file + ".corrupt.1"), truncated);
     EXPECT_EQ(logged.lines.size(), 2u);
+}
+
+// The bytes with the first occurrence of from replaced by to (same length).
+base::Data patched(base::Data bytes, const std::string& from, const std::string& to) {
+    const base::Data needle(from.begin(), from.end());
+    auto at = std::search(bytes.begin(), bytes.end(), needle.begin(), needle.end());
+    EXPECT_NE(at, bytes.end()) << from;
+    if (at != bytes.end()) std::copy(to.begin(), to.end(), at);
+    return bytes;
+}
+
+TEST(UserDefaults, KeysDifferingOnlyInBytesThatAreNotUTF8AreLeftOutAndTheRestSaved) {
+    // Repaired, both keys would read "odd\uFFFD": no writer can keep both.
+    const Value settings(base::Dictionary{{"Tolvek_Week", 3}, {"oddA", 1}, {"oddB", 2}});
+    const std::string xml = settings.toXMLPlist();
+    const struct {
+        const char* form;
+        base::Data bytes;
+    } files[] = {
+        {"binary", patched(patched(settings.toBinaryPlist(), "oddA", "odd\xFF"), "oddB", "odd\xFE")},
+        {"XML", patched(patched(base::Data(xml.begin(), xml.end()), "oddA", "odd\xFF"), "oddB", "odd\xFE")},
+    };
+    for (const auto& file : files) {
+        SCOPED_TRACE(file.form);
+        test::TempHome home;
+        auto& fm = FileManager::defaultManager();
+        const std::string path = home.path() + "/d.plist";
+        ASSERT_TRUE(fm.writeAtomically(path, file.bytes));
+        Logged logged;
+        {
+            UserDefaults d(path);
+            EXPECT_EQ(d.integerForKey("Tolvek_Week"), 3);
+            EXPECT_EQ(d.leftOutValues(), 2u);
+            EXPECT_EQ(d.movedAsideTo(), path + ".corrupt");
+            EXPECT_EQ(d.dictionaryRepresentation().size(), 1u);
+            d.setInteger("Tolvek_Level", 2);
+            EXPECT_TRUE(d.synchronize());
+        }
+        // What is wrong is named, and nothing says the folder is at fault.
+        std::string log;
+        for (const auto& line : logged.lines) log += line + "\n";
+        EXPECT_NE(log.find("not valid UTF-8"), std::string::npos) << log;
+        EXPECT_EQ(log.find("cannot save"), std::string::npos) << log;
+        EXPECT_EQ(fm.contentsAtPath(path + ".corrupt"), file.bytes);
+        UserDefaults again(path);
+        EXPECT_TRUE(again.movedAsideTo().empty());
+        EXPECT_EQ(again.integerForKey("Tolvek_Level"), 2);
+        EXPECT_EQ(again.integerForKey("Tolvek_Week"), 3);
+        EXPECT_EQ(again.dictionaryRepresentation().size(), 2u);
+    }
 }
 
 TEST(UserDefaults, EmptyFileOrNonDictionaryRootCountsAsCorrupt) {

@@ -47,6 +47,20 @@ bool isForbiddenInURL(unsigned char c);
 // character of alsoEscape.
 std::string addingPercentEscapes(std::string_view text, std::string_view alsoEscape = {});
 
+// Whether bytes[i] starts a "%XY" escape (a "%" and two hex digits).
+bool startsPercentEscape(std::string_view bytes, std::size_t i);
+
+// Percent-encodes what set names, what no URL may carry (isForbiddenInURL)
+// and a "%" that starts no escape ("%25"), keeping the escapes already
+// there: what the resolver writes into each part of an address, so that
+// URLWithString takes the result.
+std::string percentEncodeForURL(std::string_view bytes, EncodeSet set);
+
+// Decodes every "%XY" escape into its byte; a "%" that starts no escape
+// stays as it is (https://url.spec.whatwg.org/#percent-decode). The one
+// decoder: the two below are built on it.
+std::string percentDecode(std::string_view bytes);
+
 // Decodes every "%XY" escape. Nullopt when an escape is malformed or the
 // result is not valid UTF-8. "+" stays "+".
 std::optional<std::string> replacingPercentEscapes(std::string_view text);

@@ -4,11 +4,11 @@
 
 #include <algorithm>
 #include <array>
-#include <cctype>
 #include <cstdint>
 #include <limits>
 #include <vector>
 
+#include "platform/base/Strings.h"
 #include "platform/base/UTF8.h"
 #include "platform/net/PercentEncoding.h"
 
@@ -16,14 +16,9 @@ namespace net {
 namespace {
 
 bool isSchemeChar(char c, bool first) {
-    if (std::isalpha(static_cast<unsigned char>(c))) return true;
+    if (base::isASCIIAlpha(c)) return true;
     if (first) return false;
-    return std::isdigit(static_cast<unsigned char>(c)) || c == '+' || c == '-' || c == '.';
-}
-
-std::string lower(std::string s) {
-    for (char& c : s) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
-    return s;
+    return base::isASCIIDigit(c) || c == '+' || c == '-' || c == '.';
 }
 
 }  // namespace
@@ -33,7 +28,7 @@ std::string URL::schemeOf(std::string_view text) {
     if (colon == std::string_view::npos || colon == 0) return {};
     for (std::size_t i = 0; i < colon; ++i)
         if (!isSchemeChar(text[i], i == 0)) return {};
-    return lower(std::string(text.substr(0, colon)));
+    return base::toLowerASCII(text.substr(0, colon));
 }
 
 URL::URL(const std::string& text) {
@@ -46,12 +41,8 @@ std::optional<URL> URL::URLWithString(const std::string& text) {
     for (char c : text)
         if (isForbiddenInURL(static_cast<unsigned char>(c))) return std::nullopt;
     // A "%" must start a two-digit escape.
-    for (std::size_t i = 0; i < text.size(); ++i) {
-        if (text[i] != '%') continue;
-        if (i + 2 >= text.size() || !std::isxdigit(static_cast<unsigned char>(text[i + 1])) ||
-            !std::isxdigit(static_cast<unsigned char>(text[i + 2])))
-            return std::nullopt;
-    }
+    for (std::size_t i = 0; i < text.size(); ++i)
+        if (text[i] == '%' && !startsPercentEscape(text, i)) return std::nullopt;
     URL u;
     u.text_ = text;
     u.scheme_ = schemeOf(text);
@@ -99,11 +90,11 @@ std::optional<URL> URL::URLWithString(const std::string& text) {
         if (!portText.empty()) {
             if (portText.size() > 5) return std::nullopt;
             for (char ch : portText)
-                if (!std::isdigit(static_cast<unsigned char>(ch))) return std::nullopt;
+                if (!base::isASCIIDigit(ch)) return std::nullopt;
             u.port_ = std::stoi(portText);
             if (u.port_ > 65535) return std::nullopt;
         }
-        u.host_ = lower(u.host_);
+        u.host_ = base::toLowerASCII(u.host_);
     } else {
         u.path_ = rest;
     }
@@ -170,67 +161,6 @@ int defaultPortOf(std::string_view s) {
     return -1;
 }
 
-bool isAlpha(int c) { return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z'); }
-bool isDigit(int c) { return c >= '0' && c <= '9'; }
-bool isHex(int c) { return isDigit(c) || (c >= 'a' && c <= 'f') || (c >= 'A' && c <= 'F'); }
-int hexDigit(int c) { return isDigit(c) ? c - '0' : (c | 0x20) - 'a' + 10; }
-char lowerASCII(char c) { return c >= 'A' && c <= 'Z' ? static_cast<char>(c + 32) : c; }
-
-bool startsEscape(std::string_view text, std::size_t i) {
-    return i + 2 < text.size() && text[i] == '%' && isHex(static_cast<unsigned char>(text[i + 1])) &&
-           isHex(static_cast<unsigned char>(text[i + 2]));
-}
-
-// The bytes each part escapes besides those no URL may carry at all
-// (controls, blanks, non-ASCII, '"', '<', '>', '\\', '^', '`', '{', '|', '}').
-enum class Part { Opaque, Fragment, Query, SpecialQuery, Path, Userinfo };
-
-bool escapes(Part part, unsigned char c) {
-    if (isForbiddenInURL(c)) return true;
-    switch (part) {
-    case Part::Opaque:
-    case Part::Fragment: return false;
-    case Part::Query: return c == '#';
-    case Part::SpecialQuery: return c == '#' || c == '\'';
-    case Part::Path: return c == '#' || c == '?';
-    case Part::Userinfo: return std::string_view("#?/:;=@[]").find(static_cast<char>(c)) != std::string_view::npos;
-    }
-    return false;
-}
-
-// Escapes what part may not hold; a "%" that starts no two-digit escape is
-// escaped itself ("%25").
-std::string escape(std::string_view raw, Part part) {
-    static constexpr char hex[] = "0123456789ABCDEF";
-    std::string out;
-    out.reserve(raw.size());
-    for (std::size_t i = 0; i < raw.size(); ++i) {
-        const auto c = static_cast<unsigned char>(raw[i]);
-        if (c == '%' ? !startsEscape(raw, i) : escapes(part, c)) {
-            out += '%';
-            out += hex[c >> 4];
-            out += hex[c & 15];
-        } else {
-            out += static_cast<char>(c);
-        }
-    }
-    return out;
-}
-
-std::string percentDecode(std::string_view text) {
-    std::string out;
-    out.reserve(text.size());
-    for (std::size_t i = 0; i < text.size(); ++i) {
-        if (startsEscape(text, i)) {
-            out += static_cast<char>(hexDigit(text[i + 1]) * 16 + hexDigit(text[i + 2]));
-            i += 2;
-        } else {
-            out += text[i];
-        }
-    }
-    return out;
-}
-
 // ---- Hosts
 
 // One number of a dotted IPv4 address: decimal, octal ("0" first) or
@@ -247,10 +177,9 @@ std::optional<std::uint64_t> ipv4Number(std::string_view part) {
     }
     std::uint64_t value = 0;
     for (char ch : part) {
-        const int c = static_cast<unsigned char>(ch);
-        const bool ok = radix == 16 ? isHex(c) : radix == 10 ? isDigit(c) : c >= '0' && c <= '7';
+        const bool ok = radix == 16 ? base::isASCIIHexDigit(ch) : radix == 10 ? base::isASCIIDigit(ch) : ch >= '0' && ch <= '7';
         if (!ok) return std::nullopt;
-        value = std::min<std::uint64_t>(value * static_cast<unsigned>(radix) + static_cast<unsigned>(hexDigit(c)),
+        value = std::min<std::uint64_t>(value * static_cast<unsigned>(radix) + static_cast<unsigned>(base::hexDigitValue(ch)),
                                         std::uint64_t{1} << 40);
     }
     return value;
@@ -275,7 +204,7 @@ bool endsInNumber(std::string_view host) {
         parts.pop_back();
     }
     const std::string_view last = parts.back();
-    if (!last.empty() && std::all_of(last.begin(), last.end(), [](char c) { return isDigit(c); })) return true;
+    if (!last.empty() && std::all_of(last.begin(), last.end(), [](char c) { return base::isASCIIDigit(c); })) return true;
     return ipv4Number(last).has_value();
 }
 
@@ -321,8 +250,8 @@ std::optional<std::string> ipv6(std::string_view in) {
         }
         unsigned value = 0;
         std::size_t length = 0;
-        while (length < 4 && isHex(at(p))) {
-            value = value * 16 + static_cast<unsigned>(hexDigit(at(p)));
+        while (length < 4 && base::isASCIIHexDigit(static_cast<char>(at(p)))) {
+            value = value * 16 + static_cast<unsigned>(base::hexDigitValue(static_cast<char>(at(p))));
             ++p;
             ++length;
         }
@@ -338,8 +267,8 @@ std::optional<std::string> ipv6(std::string_view in) {
                     if (at(p) == '.' && numbersSeen < 4) ++p;
                     else return std::nullopt;
                 }
-                if (!isDigit(at(p))) return std::nullopt;
-                while (isDigit(at(p))) {
+                if (!base::isASCIIDigit(static_cast<char>(at(p)))) return std::nullopt;
+                while (base::isASCIIDigit(static_cast<char>(at(p)))) {
                     const auto digit = static_cast<unsigned>(at(p) - '0');
                     if (!part) part = digit;
                     else if (*part == 0) return std::nullopt;
@@ -423,7 +352,7 @@ std::optional<std::string> domainToASCII(const std::string& domain) {
     if (ascii) {
         std::string lowered;
         lowered.reserve(domain.size());
-        for (char c : domain) lowered += lowerASCII(c);
+        for (char c : domain) lowered += base::toLowerASCII(c);
         bool punycode = false;
         for (std::string_view label : splitDots(lowered)) punycode = punycode || label.substr(0, 4) == "xn--";
         if (!punycode) return lowered;
@@ -458,7 +387,7 @@ std::optional<std::string> parseHost(std::string_view input, bool special) {
     if (!special) {
         for (char c : input)
             if (isForbiddenHostByte(static_cast<unsigned char>(c))) return std::nullopt;
-        return escape(input, Part::Opaque);
+        return percentEncodeForURL(input, EncodeSet::C0Control);
     }
     auto ascii = domainToASCII(base::validUTF8(percentDecode(input)));
     if (!ascii || ascii->empty()) return std::nullopt;
@@ -471,7 +400,7 @@ std::optional<std::string> parseHost(std::string_view input, bool special) {
 // ---- Paths
 
 bool isWindowsDriveLetter(std::string_view s) {
-    return s.size() == 2 && isAlpha(static_cast<unsigned char>(s[0])) && (s[1] == ':' || s[1] == '|');
+    return s.size() == 2 && base::isASCIIAlpha(s[0]) && (s[1] == ':' || s[1] == '|');
 }
 
 bool isNormalizedWindowsDriveLetter(std::string_view s) { return isWindowsDriveLetter(s) && s[1] == ':'; }
@@ -481,17 +410,10 @@ bool startsWithWindowsDriveLetter(std::string_view s) {
     return s.size() == 2 || std::string_view("/\\?#").find(s[2]) != std::string_view::npos;
 }
 
-bool equalsLower(std::string_view s, std::string_view lower) {
-    if (s.size() != lower.size()) return false;
-    for (std::size_t i = 0; i < s.size(); ++i)
-        if (lowerASCII(s[i]) != lower[i]) return false;
-    return true;
-}
-
-bool isSingleDot(std::string_view s) { return s == "." || equalsLower(s, "%2e"); }
+bool isSingleDot(std::string_view s) { return s == "." || base::equalsIgnoringASCIICase(s, "%2e"); }
 
 bool isDoubleDot(std::string_view s) {
-    return s == ".." || equalsLower(s, ".%2e") || equalsLower(s, "%2e.") || equalsLower(s, "%2e%2e");
+    return s == ".." || base::equalsIgnoringASCIICase(s, ".%2e") || base::equalsIgnoringASCIICase(s, "%2e.") || base::equalsIgnoringASCIICase(s, "%2e%2e");
 }
 
 void shortenPath(Parsed& url) {
@@ -550,8 +472,8 @@ std::optional<Parsed> parse(std::string_view text, const Parsed* base) {
         const bool hostEnd = c == -1 || c == '/' || c == '?' || c == '#' || (c == '\\' && special());
         switch (state) {
         case State::SchemeStart:
-            if (isAlpha(c)) {
-                buffer += lowerASCII(static_cast<char>(c));
+            if (base::isASCIIAlpha(static_cast<char>(c))) {
+                buffer += base::toLowerASCII(static_cast<char>(c));
                 state = State::Scheme;
             } else {
                 state = State::NoScheme;
@@ -559,8 +481,8 @@ std::optional<Parsed> parse(std::string_view text, const Parsed* base) {
             }
             break;
         case State::Scheme:
-            if (isAlpha(c) || isDigit(c) || c == '+' || c == '-' || c == '.') {
-                buffer += lowerASCII(static_cast<char>(c));
+            if (base::isASCIIAlpha(static_cast<char>(c)) || base::isASCIIDigit(static_cast<char>(c)) || c == '+' || c == '-' || c == '.') {
+                buffer += base::toLowerASCII(static_cast<char>(c));
             } else if (c == ':') {
                 url.scheme = std::move(buffer);
                 buffer.clear();
@@ -678,8 +600,8 @@ std::optional<Parsed> parse(std::string_view text, const Parsed* base) {
                 buffer.clear();
             } else if (hostEnd) {
                 if (atSignSeen && buffer.empty()) return std::nullopt;
-                url.username = escape(user, Part::Userinfo);
-                url.password = escape(password, Part::Userinfo);
+                url.username = percentEncodeForURL(user, EncodeSet::Userinfo);
+                url.password = percentEncodeForURL(password, EncodeSet::Userinfo);
                 p -= static_cast<long long>(buffer.size()) + 1;
                 buffer.clear();
                 state = State::Host;
@@ -708,7 +630,7 @@ std::optional<Parsed> parse(std::string_view text, const Parsed* base) {
             }
             break;
         case State::Port:
-            if (isDigit(c)) {
+            if (base::isASCIIDigit(static_cast<char>(c))) {
                 buffer += static_cast<char>(c);
             } else if (hostEnd) {
                 if (!buffer.empty()) {
@@ -811,7 +733,7 @@ std::optional<Parsed> parse(std::string_view text, const Parsed* base) {
                     if (!slash) url.path.emplace_back();
                 } else {
                     if (url.scheme == "file" && url.path.empty() && isWindowsDriveLetter(buffer)) buffer[1] = ':';
-                    url.path.push_back(escape(buffer, Part::Path));
+                    url.path.push_back(percentEncodeForURL(buffer, EncodeSet::Path));
                 }
                 buffer.clear();
                 if (c == '?') {
@@ -827,7 +749,7 @@ std::optional<Parsed> parse(std::string_view text, const Parsed* base) {
             break;
         case State::OpaquePath:
             if (c == '?' || c == '#' || c == -1) {
-                url.opaque = escape(buffer, Part::Opaque);
+                url.opaque = percentEncodeForURL(buffer, EncodeSet::C0Control);
                 buffer.clear();
                 if (c == '?') {
                     url.query = "";
@@ -842,7 +764,7 @@ std::optional<Parsed> parse(std::string_view text, const Parsed* base) {
             break;
         case State::Query:
             if (c == '#' || c == -1) {
-                url.query = escape(buffer, special() ? Part::SpecialQuery : Part::Query);
+                url.query = percentEncodeForURL(buffer, special() ? EncodeSet::SpecialQuery : EncodeSet::Query);
                 buffer.clear();
                 if (c == '#') {
                     url.fragment = "";
@@ -853,7 +775,7 @@ std::optional<Parsed> parse(std::string_view text, const Parsed* base) {
             }
             break;
         case State::Fragment:
-            if (c == -1) url.fragment = escape(buffer, Part::Fragment);
+            if (c == -1) url.fragment = percentEncodeForURL(buffer, EncodeSet::Fragment);
             else buffer += static_cast<char>(c);
             break;
         }

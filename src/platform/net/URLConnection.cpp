@@ -6,7 +6,6 @@
 #include <sys/socket.h>
 
 #include <algorithm>
-#include <cctype>
 #include <chrono>
 #include <cmath>
 #include <condition_variable>
@@ -189,11 +188,6 @@ Error tooLargeError(const URL& url) {
                     "the answer is longer than " + std::to_string(MaximumResponseLength) + " bytes");
 }
 
-std::string lowercase(std::string s) {
-    for (auto& c : s) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
-    return s;
-}
-
 // The scheme, host and port of a URL text, with the default port filled in;
 // none when curl cannot read it.
 struct Origin {
@@ -207,7 +201,7 @@ std::optional<Origin> originOf(CURLU* handle) {
                              std::pair{CURLUPART_PORT, &o.port}}) {
         char* value = nullptr;
         if (curl_url_get(handle, part, &value, CURLU_DEFAULT_PORT) != CURLUE_OK || !value) return std::nullopt;
-        *out = lowercase(value);
+        *out = base::toLowerASCII(value);
         curl_free(value);
     }
     return o;
@@ -470,7 +464,7 @@ size_t headerCallback(char* buffer, size_t size, size_t count, void* user) {
     auto it = t->headers.find(name);
     if (it == t->headers.end()) t->headers.emplace(name, value);
     else it->second += ", " + value;
-    const std::string lowerName = lowercase(name);
+    const std::string lowerName = base::toLowerASCII(name);
     if (lowerName == "set-cookie") t->setCookies.push_back(value);
     else if (lowerName == "location") t->locations.push_back(value);
     return n;
@@ -572,7 +566,7 @@ void URLConnection::Transfer::setUp() {
 
     bool haveUserAgent = false, haveAuthorization = false, haveCookie = false;
     for (const auto& [name, value] : request.allHTTPHeaderFields()) {
-        const std::string lowerName = lowercase(name);
+        const std::string lowerName = base::toLowerASCII(name);
         // The body's length is the transport's: it is the length of the body
         // sent, whatever the caller wrote.
         if (lowerName == "content-length") continue;
@@ -789,18 +783,14 @@ private:
 bool isInsecureRedirect(const URL& from, const std::string& location) {
     const std::string_view rest = base::trimLeft(location, base::kSpacesAndTabs);
     if (rest.empty()) return false;
-    std::string start;
-    for (char c : rest.substr(0, 5)) start += static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
-    std::string scheme;
-    for (char c : from.scheme()) scheme += static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
-    return scheme == "https" && start == "http:";
+    return base::equalsIgnoringASCIICase(from.scheme(), "https") && base::startsWithIgnoringASCIICase(rest, "http:");
 }
 
 bool carriesCredentials(const URLRequest& request) {
     if (!request.httpBody().empty()) return true;
     if (!request.url().user().empty() || !request.url().password().empty()) return true;
     for (const auto& [name, value] : request.allHTTPHeaderFields()) {
-        const std::string n = lowercase(name);
+        const std::string n = base::toLowerASCII(name);
         if (n == "cookie" || n.find("authorization") != std::string::npos || n.find("token") != std::string::npos ||
             n.find("password") != std::string::npos || n.find("secret") != std::string::npos)
             return true;
@@ -889,7 +879,7 @@ std::variant<URLRequest, Error> redirectedRequest(const URLRequest& request, lon
                        (status == 303 && method != "GET" && method != "HEAD");
     HeaderFields headers;
     for (const auto& [name, value] : request.allHTTPHeaderFields()) {
-        const std::string lowerName = lowercase(name);
+        const std::string lowerName = base::toLowerASCII(name);
         if (toGet && describesBody(lowerName)) continue;
         if (!sameOrigin && !upgrade && !isHarmlessHeader(lowerName)) continue;
         headers.emplace(name, value);

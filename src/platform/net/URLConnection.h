@@ -57,13 +57,10 @@
 #include "platform/base/Value.h"
 #include "platform/net/Error.h"
 #include "platform/net/URLRequest.h"
+#include "platform/net/URLLoadingErrors.h"
 #include "platform/net/URLResponse.h"
 
 namespace net {
-
-// The longest answer body accepted: the services answer in kilobytes and
-// pages are far smaller; anything longer is refused rather than kept.
-inline constexpr std::size_t MaximumResponseLength = 4 * 1024 * 1024;
 
 class URLConnection;
 
@@ -165,10 +162,5 @@ std::variant<URLRequest, Error> redirectedRequest(const URLRequest& request, lon
 // than from: another scheme, host or port. A location that cannot be read
 // counts as another origin.
 bool leavesOrigin(const URL& from, const std::string& location);
-
-// The error of a redirect to target, an address that is not http or https
-// (a file, inline data, a script, a blank page): it is no web page, and it
-// was not followed.
-Error notWebRedirectError(const std::string& target);
 
 }  // namespace net

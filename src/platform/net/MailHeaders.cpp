@@ -139,17 +139,24 @@ std::string headerText(const std::string& text, std::size_t nameLength) {
 // address too long for its line, between its name and its angle brackets.
 // An address too long for any mail header line is left out (no mail
 // system takes it).
+bool isSendableAddress(const std::string& address) {
+    const std::string clean = base::validUTF8(oneLine(address));
+    return !base::trim(clean, " \t").empty() && clean.size() <= kLongestAddress;
+}
+
+std::vector<std::string> sendableAddresses(const std::vector<std::string>& list) {
+    std::vector<std::string> out;
+    for (const auto& a : list)
+        if (isSendableAddress(a)) out.push_back(a);
+    return out;
+}
+
 std::string joinAddresses(const std::vector<std::string>& list, std::size_t nameLength) {
     std::string out;
     std::size_t line = nameLength + 2;
     for (const auto& a : list) {
-        std::string clean = base::validUTF8(oneLine(a));
-        if (base::trim(clean, " \t").empty()) continue;
-        if (clean.size() > 900) {
-            base::log("mail: left out an address of " + std::to_string(clean.size()) + " characters");
-            continue;
-        }
-        std::string piece = mailbox(clean);
+        if (!isSendableAddress(a)) continue;
+        std::string piece = mailbox(base::validUTF8(oneLine(a)));
         const std::size_t firstBreak = piece.find('\n');
         const std::size_t firstLine = firstBreak == std::string::npos ? piece.size() : firstBreak - 1;
         // Room is kept for the comma that follows all but the last.

@@ -24,6 +24,15 @@ bool isPlainHeaderText(const std::string& text);
 std::string encodedWords(const std::string& clean);
 // Unstructured header text after a field name of nameLength characters.
 std::string headerText(const std::string& text, std::size_t nameLength = 0);
+// The longest address a header carries: a longer one fits no mail header
+// line, and no mail system takes it.
+inline constexpr std::size_t kLongestAddress = 900;
+// Whether a message carries the address: it is not blank, and not longer
+// than kLongestAddress once made one line of valid UTF-8.
+bool isSendableAddress(const std::string& address);
+// The addresses of list a message carries (see isSendableAddress), as given.
+std::vector<std::string> sendableAddresses(const std::vector<std::string>& list);
+
 // Addresses separated by commas after a field name of nameLength
 // characters, folded; an address too long for any mail header line is left
 // out.

@@ -88,9 +88,16 @@ std::string writeMessage(const MailDraft& draft, double date) {
     auto header = [&](const std::string& name, const std::string& value) { out += name + ": " + value + "\r\n"; };
     header("Date", rfc5322Date(date));
     header("From", joinAddresses({draft.from.empty() ? senderAddress() : draft.from}, 4));
-    if (!draft.to.empty()) header("To", joinAddresses(draft.to, 2));
-    if (!draft.cc.empty()) header("Cc", joinAddresses(draft.cc, 2));
-    if (!draft.bcc.empty()) header("Bcc", joinAddresses(draft.bcc, 3));
+    // Only the addresses a header can carry: the same the mail program is
+    // handed (see sendableAddresses), so that the copy kept says what was
+    // sent. A message whose every recipient was left out says so with an
+    // empty group (RFC 5322, 3.4: https://www.rfc-editor.org/rfc/rfc5322#section-3.4).
+    const auto to = sendableAddresses(draft.to), cc = sendableAddresses(draft.cc), bcc = sendableAddresses(draft.bcc);
+    if (!to.empty()) header("To", joinAddresses(to, 2));
+    else if (cc.empty() && bcc.empty() && (!draft.to.empty() || !draft.cc.empty() || !draft.bcc.empty()))
+        header("To", "undisclosed-recipients:;");
+    if (!cc.empty()) header("Cc", joinAddresses(cc, 2));
+    if (!bcc.empty()) header("Bcc", joinAddresses(bcc, 3));
     header("Subject", headerText(draft.subject, 7));
     header("Message-ID", "<" + base::uuidString() + "@tolvek>");
     header("X-Unsent", "1");

@@ -301,9 +301,15 @@ void MailComposeViewController::send() {
     lastIsDraft_ = false;
     OutboxMessage message;
     message.path = path;
-    message.to = to_;
-    message.cc = cc_;
-    message.bcc = bcc_;
+    // The mail program gets the recipients the kept copy names: one too long
+    // for any mail header is left out of both.
+    message.to = net::sendableAddresses(to_);
+    message.cc = net::sendableAddresses(cc_);
+    message.bcc = net::sendableAddresses(bcc_);
+    if (const std::size_t leftOut =
+            to_.size() + cc_.size() + bcc_.size() - message.to.size() - message.cc.size() - message.bcc.size())
+        base::log("mail: left out " + std::to_string(leftOut) + " recipient(s) blank or longer than " +
+                  std::to_string(net::kLongestAddress) + " characters");
     message.subject = subject_;
     message.plainBody = html_ ? net::htmlToText(body_) : body_;
     auto& handoff = handoffSlot();

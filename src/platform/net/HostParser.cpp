@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <array>
+#include <charconv>
 #include <cstdint>
 #include <limits>
 #include <vector>
@@ -17,6 +18,7 @@ namespace {
 
 // One number of a dotted IPv4 address: decimal, octal ("0" first) or
 // hexadecimal ("0x" first). Values beyond 2^32 saturate (they are refused).
+// IPv4 number parser: https://url.spec.whatwg.org/#ipv4-number-parser
 std::optional<std::uint64_t> ipv4Number(std::string_view part) {
     if (part.empty()) return std::nullopt;
     int radix = 10;
@@ -52,6 +54,7 @@ std::vector<std::string_view> splitDots(std::string_view text) {
 }
 
 // A host whose last label is a number is an IPv4 address (or no host).
+// Ends in a number checker: https://url.spec.whatwg.org/#ends-in-a-number-checker
 bool endsInNumber(std::string_view host) {
     auto parts = splitDots(host);
     if (parts.back().empty()) {
@@ -64,6 +67,7 @@ bool endsInNumber(std::string_view host) {
     return ipv4Number(last).has_value();
 }
 
+// IPv4 parser: https://url.spec.whatwg.org/#concept-ipv4-parser
 std::optional<std::string> ipv4(std::string_view host) {
     auto parts = splitDots(host);
     if (parts.back().empty() && parts.size() > 1) parts.pop_back();
@@ -79,12 +83,14 @@ std::optional<std::string> ipv4(std::string_view host) {
     if (numbers.back() >= (std::uint64_t{1} << (8 * (5 - numbers.size())))) return std::nullopt;
     std::uint64_t address = numbers.back();
     for (std::size_t i = 0; i + 1 < numbers.size(); ++i) address += numbers[i] << (8 * (3 - i));
+    // IPv4 serializer: https://url.spec.whatwg.org/#concept-ipv4-serializer
     return std::to_string(address >> 24) + "." + std::to_string((address >> 16) & 255) + "." +
            std::to_string((address >> 8) & 255) + "." + std::to_string(address & 255);
 }
 
 // The text between the brackets of an IPv6 host, written back in its
 // shortest form (lower case, the first longest run of zeros as "::").
+// IPv6 parser: https://url.spec.whatwg.org/#concept-ipv6-parser
 std::optional<std::string> ipv6(std::string_view in) {
     std::array<unsigned, 8> address{};
     int piece = 0;
@@ -170,7 +176,7 @@ std::optional<std::string> ipv6(std::string_view in) {
         }
         i = j == i ? i + 1 : j;
     }
-    static constexpr char hex[] = "0123456789abcdef";
+    // IPv6 serializer: https://url.spec.whatwg.org/#concept-ipv6-serializer
     std::string out = "[";
     for (int i = 0; i < 8; ++i) {
         if (i == best) {
@@ -179,29 +185,26 @@ std::optional<std::string> ipv6(std::string_view in) {
             continue;
         }
         const unsigned v = address[static_cast<std::size_t>(i)];
-        bool started = false;
-        for (int shift = 12; shift >= 0; shift -= 4) {
-            const unsigned digit = (v >> shift) & 15;
-            if (digit || started || shift == 0) {
-                out += hex[digit];
-                started = true;
-            }
-        }
+        char digits[4];
+        out.append(digits, std::to_chars(digits, digits + 4, v, 16).ptr);  // lower case, no leading zeros
         if (i != 7) out += ':';
     }
     return out + "]";
 }
 
+// Forbidden host code point: https://url.spec.whatwg.org/#forbidden-host-code-point
 bool isForbiddenHostByte(unsigned char c) {
     return c == 0 || c == '\t' || c == '\n' || c == '\r' ||
            std::string_view(" #/:<>?@[\\]^|").find(static_cast<char>(c)) != std::string_view::npos;
 }
 
+// Forbidden domain code point: https://url.spec.whatwg.org/#forbidden-domain-code-point
 bool isForbiddenDomainByte(unsigned char c) { return isForbiddenHostByte(c) || c < 0x20 || c == '%' || c == 0x7F; }
 
 // A domain name in its ASCII form, as international names are looked up
 // (UTS 46, nontransitional, without the STD3 rules, hyphen checks or DNS
 // length limits). Nullopt when it has none.
+// Domain to ASCII: https://url.spec.whatwg.org/#concept-domain-to-ascii
 std::optional<std::string> domainToASCII(const std::string& domain) {
     bool ascii = true;
     for (char c : domain) ascii = ascii && static_cast<unsigned char>(c) < 0x80;
@@ -237,12 +240,14 @@ std::optional<std::string> domainToASCII(const std::string& domain) {
 
 }  // namespace
 
+// Host parser: https://url.spec.whatwg.org/#concept-host-parser
 std::optional<std::string> parseHost(std::string_view input, bool special) {
     if (!input.empty() && input[0] == '[') {
         if (input.back() != ']' || input.size() < 2) return std::nullopt;
         return ipv6(input.substr(1, input.size() - 2));
     }
     if (!special) {
+        // Opaque-host parser: https://url.spec.whatwg.org/#concept-opaque-host-parser
         for (char c : input)
             if (isForbiddenHostByte(static_cast<unsigned char>(c))) return std::nullopt;
         return percentEncodeForURL(input, EncodeSet::C0Control);

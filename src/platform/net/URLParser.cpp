@@ -10,10 +10,12 @@
 namespace net {
 namespace {
 
+// Special scheme: https://url.spec.whatwg.org/#special-scheme
 bool isSpecialScheme(std::string_view s) {
     return s == "http" || s == "https" || s == "ftp" || s == "ws" || s == "wss" || s == "file";
 }
 
+// Default port: https://url.spec.whatwg.org/#default-port
 int defaultPortOf(std::string_view s) {
     if (s == "http" || s == "ws") return 80;
     if (s == "https" || s == "wss") return 443;
@@ -21,33 +23,38 @@ int defaultPortOf(std::string_view s) {
     return -1;
 }
 
-// ---- Paths
-
+// Windows drive letter: https://url.spec.whatwg.org/#windows-drive-letter
 bool isWindowsDriveLetter(std::string_view s) {
     return s.size() == 2 && base::isASCIIAlpha(s[0]) && (s[1] == ':' || s[1] == '|');
 }
 
+// Normalized Windows drive letter: https://url.spec.whatwg.org/#normalized-windows-drive-letter
 bool isNormalizedWindowsDriveLetter(std::string_view s) { return isWindowsDriveLetter(s) && s[1] == ':'; }
 
+// Starts with a Windows drive letter: https://url.spec.whatwg.org/#start-with-a-windows-drive-letter
 bool startsWithWindowsDriveLetter(std::string_view s) {
     if (s.size() < 2 || !isWindowsDriveLetter(s.substr(0, 2))) return false;
     return s.size() == 2 || std::string_view("/\\?#").find(s[2]) != std::string_view::npos;
 }
 
+// Single-dot URL path segment: https://url.spec.whatwg.org/#single-dot-path-segment
 bool isSingleDot(std::string_view s) { return s == "." || base::equalsIgnoringASCIICase(s, "%2e"); }
 
+// Double-dot URL path segment: https://url.spec.whatwg.org/#double-dot-path-segment
 bool isDoubleDot(std::string_view s) {
     return s == ".." || base::equalsIgnoringASCIICase(s, ".%2e") || base::equalsIgnoringASCIICase(s, "%2e.") ||
            base::equalsIgnoringASCIICase(s, "%2e%2e");
 }
 
+// Shorten a URL's path: https://url.spec.whatwg.org/#shorten-a-urls-path
 void shortenPath(URLRecord& url) {
     if (url.scheme == "file" && url.path.size() == 1 && isNormalizedWindowsDriveLetter(url.path[0])) return;
     if (!url.path.empty()) url.path.pop_back();
 }
 
-// ---- The parser
-
+// States of the basic URL parser: https://url.spec.whatwg.org/#url-parsing
+// The host state stands for the hostname state too: they differ only
+// under a state override, which this parser has no use for.
 enum class State {
     SchemeStart,
     Scheme,
@@ -73,6 +80,7 @@ enum class State {
 
 }  // namespace
 
+// Basic URL parser: https://url.spec.whatwg.org/#concept-basic-url-parser
 std::optional<URLRecord> parseURL(std::string_view text, const URLRecord* base) {
     // Leading and trailing blanks and controls are dropped, tabs and line
     // breaks inside are ignored; bytes that are not UTF-8 read as U+FFFD.
@@ -93,11 +101,27 @@ std::optional<URLRecord> parseURL(std::string_view text, const URLRecord* base) 
     std::string buffer, user, password;
     bool atSignSeen = false, insideBrackets = false, passwordTokenSeen = false;
     auto special = [&] { return isSpecialScheme(url.scheme); };
+    // The tail the relative, file, path and query states share: "?" starts
+    // the query, "#" the fragment. Whether c was one of them.
+    auto startsQueryOrFragment = [&](int c) {
+        if (c == '?') {
+            url.query = "";
+            state = State::Query;
+            return true;
+        }
+        if (c == '#') {
+            url.fragment = "";
+            state = State::Fragment;
+            return true;
+        }
+        return false;
+    };
     for (long long p = 0;; ++p) {
         const int c = at(p);
         // Ends a host, a port or an authority.
         const bool hostEnd = c == -1 || c == '/' || c == '?' || c == '#' || (c == '\\' && special());
         switch (state) {
+        // Scheme start state: https://url.spec.whatwg.org/#scheme-start-state
         case State::SchemeStart:
             if (base::isASCIIAlpha(static_cast<char>(c))) {
                 buffer += base::toLowerASCII(static_cast<char>(c));
@@ -107,6 +131,7 @@ std::optional<URLRecord> parseURL(std::string_view text, const URLRecord* base) 
                 --p;
             }
             break;
+        // Scheme state: https://url.spec.whatwg.org/#scheme-state
         case State::Scheme:
             if (base::isASCIIAlpha(static_cast<char>(c)) || base::isASCIIDigit(static_cast<char>(c)) || c == '+' ||
                 c == '-' || c == '.') {
@@ -134,6 +159,7 @@ std::optional<URLRecord> parseURL(std::string_view text, const URLRecord* base) 
                 p = -1;
             }
             break;
+        // No scheme state: https://url.spec.whatwg.org/#no-scheme-state
         case State::NoScheme:
             if (!base || (base->opaquePath && c != '#')) return std::nullopt;
             if (base->opaquePath) {
@@ -148,6 +174,7 @@ std::optional<URLRecord> parseURL(std::string_view text, const URLRecord* base) 
                 --p;
             }
             break;
+        // Special relative or authority state: https://url.spec.whatwg.org/#special-relative-or-authority-state
         case State::SpecialRelativeOrAuthority:
             if (c == '/' && at(p + 1) == '/') {
                 state = State::SpecialAuthorityIgnoreSlashes;
@@ -157,6 +184,7 @@ std::optional<URLRecord> parseURL(std::string_view text, const URLRecord* base) 
                 --p;
             }
             break;
+        // Path or authority state: https://url.spec.whatwg.org/#path-or-authority-state
         case State::PathOrAuthority:
             if (c == '/') {
                 state = State::Authority;
@@ -165,6 +193,7 @@ std::optional<URLRecord> parseURL(std::string_view text, const URLRecord* base) 
                 --p;
             }
             break;
+        // Relative state: https://url.spec.whatwg.org/#relative-state
         case State::Relative:
             url.scheme = base->scheme;
             if (c == '/' || (c == '\\' && special())) {
@@ -176,13 +205,7 @@ std::optional<URLRecord> parseURL(std::string_view text, const URLRecord* base) 
                 url.port = base->port;
                 url.path = base->path;
                 url.query = base->query;
-                if (c == '?') {
-                    url.query = "";
-                    state = State::Query;
-                } else if (c == '#') {
-                    url.fragment = "";
-                    state = State::Fragment;
-                } else if (c != -1) {
+                if (!startsQueryOrFragment(c) && c != -1) {
                     url.query.reset();
                     shortenPath(url);
                     state = State::Path;
@@ -190,6 +213,7 @@ std::optional<URLRecord> parseURL(std::string_view text, const URLRecord* base) 
                 }
             }
             break;
+        // Relative slash state: https://url.spec.whatwg.org/#relative-slash-state
         case State::RelativeSlash:
             if (special() && (c == '/' || c == '\\')) {
                 state = State::SpecialAuthorityIgnoreSlashes;
@@ -204,17 +228,20 @@ std::optional<URLRecord> parseURL(std::string_view text, const URLRecord* base) 
                 --p;
             }
             break;
+        // Special authority slashes state: https://url.spec.whatwg.org/#special-authority-slashes-state
         case State::SpecialAuthoritySlashes:
             state = State::SpecialAuthorityIgnoreSlashes;
             if (c == '/' && at(p + 1) == '/') ++p;
             else --p;
             break;
+        // Special authority ignore slashes state: https://url.spec.whatwg.org/#special-authority-ignore-slashes-state
         case State::SpecialAuthorityIgnoreSlashes:
             if (c != '/' && c != '\\') {
                 state = State::Authority;
                 --p;
             }
             break;
+        // Authority state: https://url.spec.whatwg.org/#authority-state
         case State::Authority:
             if (c == '@') {
                 // Everything up to the last "@" is the user's name and
@@ -237,6 +264,7 @@ std::optional<URLRecord> parseURL(std::string_view text, const URLRecord* base) 
                 buffer += static_cast<char>(c);
             }
             break;
+        // Host state and hostname state: https://url.spec.whatwg.org/#host-state
         case State::Host:
             if (c == ':' && !insideBrackets) {
                 if (buffer.empty()) return std::nullopt;
@@ -257,6 +285,7 @@ std::optional<URLRecord> parseURL(std::string_view text, const URLRecord* base) 
                 buffer += static_cast<char>(c);
             }
             break;
+        // Port state: https://url.spec.whatwg.org/#port-state
         case State::Port:
             if (base::isASCIIDigit(static_cast<char>(c))) {
                 buffer += static_cast<char>(c);
@@ -275,6 +304,7 @@ std::optional<URLRecord> parseURL(std::string_view text, const URLRecord* base) 
                 return std::nullopt;
             }
             break;
+        // File state: https://url.spec.whatwg.org/#file-state
         case State::File:
             url.scheme = "file";
             url.host = "";
@@ -284,13 +314,7 @@ std::optional<URLRecord> parseURL(std::string_view text, const URLRecord* base) 
                 url.host = base->host;
                 url.path = base->path;
                 url.query = base->query;
-                if (c == '?') {
-                    url.query = "";
-                    state = State::Query;
-                } else if (c == '#') {
-                    url.fragment = "";
-                    state = State::Fragment;
-                } else if (c != -1) {
+                if (!startsQueryOrFragment(c) && c != -1) {
                     url.query.reset();
                     if (startsWithWindowsDriveLetter(std::string_view(in).substr(static_cast<std::size_t>(p))))
                         url.path.clear();
@@ -303,6 +327,7 @@ std::optional<URLRecord> parseURL(std::string_view text, const URLRecord* base) 
                 --p;
             }
             break;
+        // File slash state: https://url.spec.whatwg.org/#file-slash-state
         case State::FileSlash:
             if (c == '/' || c == '\\') {
                 state = State::FileHost;
@@ -317,6 +342,7 @@ std::optional<URLRecord> parseURL(std::string_view text, const URLRecord* base) 
                 --p;
             }
             break;
+        // File host state: https://url.spec.whatwg.org/#file-host-state
         case State::FileHost:
             if (c == -1 || c == '/' || c == '\\' || c == '?' || c == '#') {
                 --p;
@@ -336,21 +362,17 @@ std::optional<URLRecord> parseURL(std::string_view text, const URLRecord* base) 
                 buffer += static_cast<char>(c);
             }
             break;
+        // Path start state: https://url.spec.whatwg.org/#path-start-state
         case State::PathStart:
             if (special()) {
                 state = State::Path;
                 if (c != '/' && c != '\\') --p;
-            } else if (c == '?') {
-                url.query = "";
-                state = State::Query;
-            } else if (c == '#') {
-                url.fragment = "";
-                state = State::Fragment;
-            } else if (c != -1) {
+            } else if (!startsQueryOrFragment(c) && c != -1) {
                 state = State::Path;
                 if (c != '/') --p;
             }
             break;
+        // Path state: https://url.spec.whatwg.org/#path-state
         case State::Path:
             if (c == -1 || c == '/' || (c == '\\' && special()) || c == '?' || c == '#') {
                 const bool slash = c == '/' || (c == '\\' && special());
@@ -364,44 +386,32 @@ std::optional<URLRecord> parseURL(std::string_view text, const URLRecord* base) 
                     url.path.push_back(percentEncodeForURL(buffer, EncodeSet::Path));
                 }
                 buffer.clear();
-                if (c == '?') {
-                    url.query = "";
-                    state = State::Query;
-                } else if (c == '#') {
-                    url.fragment = "";
-                    state = State::Fragment;
-                }
+                startsQueryOrFragment(c);
             } else {
                 buffer += static_cast<char>(c);
             }
             break;
+        // Opaque path state: https://url.spec.whatwg.org/#cannot-be-a-base-url-path-state
         case State::OpaquePath:
             if (c == '?' || c == '#' || c == -1) {
                 url.opaque = percentEncodeForURL(buffer, EncodeSet::C0Control);
                 buffer.clear();
-                if (c == '?') {
-                    url.query = "";
-                    state = State::Query;
-                } else if (c == '#') {
-                    url.fragment = "";
-                    state = State::Fragment;
-                }
+                startsQueryOrFragment(c);
             } else {
                 buffer += static_cast<char>(c);
             }
             break;
+        // Query state: https://url.spec.whatwg.org/#query-state
         case State::Query:
             if (c == '#' || c == -1) {
                 url.query = percentEncodeForURL(buffer, special() ? EncodeSet::SpecialQuery : EncodeSet::Query);
                 buffer.clear();
-                if (c == '#') {
-                    url.fragment = "";
-                    state = State::Fragment;
-                }
+                startsQueryOrFragment(c);  // c is "#" or the end
             } else {
                 buffer += static_cast<char>(c);
             }
             break;
+        // Fragment state: https://url.spec.whatwg.org/#fragment-state
         case State::Fragment:
             if (c == -1) url.fragment = percentEncodeForURL(buffer, EncodeSet::Fragment);
             else buffer += static_cast<char>(c);
@@ -412,6 +422,7 @@ std::optional<URLRecord> parseURL(std::string_view text, const URLRecord* base) 
     return url;
 }
 
+// URL serializer: https://url.spec.whatwg.org/#concept-url-serializer
 std::string serializeURL(const URLRecord& url) {
     std::string out = url.scheme + ":";
     if (url.host) {

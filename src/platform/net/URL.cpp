@@ -29,72 +29,35 @@ URL::URL(const std::string& text) {
 }
 
 std::optional<URL> URL::URLWithString(const std::string& text) {
+    // What the parser would escape or drop is refused instead (see the header).
     if (text.empty()) return std::nullopt;
     for (char c : text)
         if (isForbiddenInURL(static_cast<unsigned char>(c))) return std::nullopt;
-    // A "%" must start a two-digit escape.
-    for (std::size_t i = 0; i < text.size(); ++i)
-        if (text[i] == '%' && !startsPercentEscape(text, i)) return std::nullopt;
+    for (std::size_t i = text.find('%'); i != std::string::npos; i = text.find('%', i + 1))
+        if (!startsPercentEscape(text, i)) return std::nullopt;
+    const std::string scheme = schemeOf(text);
+    if (scheme.empty()) return std::nullopt;
+    // A web address names its host after exactly two slashes.
+    if (isSpecialScheme(scheme) && scheme != "file") {
+        const std::string_view rest = std::string_view(text).substr(scheme.size() + 1);
+        if (rest.size() < 3 || rest.substr(0, 2) != "//" || rest[2] == '/') return std::nullopt;
+    }
+    const std::optional<URLRecord> record = parseURL(text, nullptr);
+    if (!record) return std::nullopt;
     URL u;
-    u.text_ = text;
-    u.scheme_ = schemeOf(text);
-    if (u.scheme_.empty()) return std::nullopt;
-    std::string rest = text.substr(u.scheme_.size() + 1);
-
-    std::size_t hash = rest.find('#');
-    if (hash != std::string::npos) {
-        u.fragment_ = rest.substr(hash + 1);
-        rest.erase(hash);
-    }
-    std::size_t q = rest.find('?');
-    if (q != std::string::npos) {
-        u.hasQuery_ = true;
-        u.query_ = rest.substr(q + 1);
-        rest.erase(q);
-    }
-    if (rest.rfind("//", 0) == 0) {
-        std::size_t slash = rest.find('/', 2);
-        std::string authority = rest.substr(2, slash == std::string::npos ? std::string::npos : slash - 2);
-        u.path_ = slash == std::string::npos ? std::string() : rest.substr(slash);
-        std::size_t at = authority.rfind('@');
-        if (at != std::string::npos) {
-            std::string userinfo = authority.substr(0, at);
-            authority.erase(0, at + 1);
-            std::size_t c = userinfo.find(':');
-            u.user_ = userinfo.substr(0, c);
-            if (c != std::string::npos) u.password_ = userinfo.substr(c + 1);
-        }
-        std::string portText;
-        if (!authority.empty() && authority[0] == '[') {
-            std::size_t close = authority.find(']');
-            if (close == std::string::npos) return std::nullopt;
-            u.host_ = authority.substr(0, close + 1);
-            std::string after = authority.substr(close + 1);
-            if (!after.empty()) {
-                if (after[0] != ':') return std::nullopt;
-                portText = after.substr(1);
-            }
-        } else {
-            std::size_t c = authority.rfind(':');
-            u.host_ = authority.substr(0, c);
-            if (c != std::string::npos) portText = authority.substr(c + 1);
-        }
-        if (!portText.empty()) {
-            if (portText.size() > 5) return std::nullopt;
-            for (char ch : portText)
-                if (!base::isASCIIDigit(ch)) return std::nullopt;
-            u.port_ = std::stoi(portText);
-            if (u.port_ > 65535) return std::nullopt;
-        }
-        u.host_ = base::toLowerASCII(u.host_);
-    } else {
-        u.path_ = rest;
-    }
-    if (u.scheme_ == "http" || u.scheme_ == "https") {
-        if (u.host_.empty()) return std::nullopt;
-        if (u.path_.empty()) u.path_ = "/";
-    }
     u.valid_ = true;
+    u.text_ = text;
+    u.scheme_ = record->scheme;
+    u.user_ = record->username;
+    u.password_ = record->password;
+    u.host_ = record->host.value_or("");
+    u.port_ = record->port.value_or(0);
+    if (record->opaquePath) u.path_ = record->opaque;
+    else
+        for (const std::string& segment : record->path) u.path_ += "/" + segment;
+    u.hasQuery_ = record->query.has_value();
+    u.query_ = record->query.value_or("");
+    u.fragment_ = record->fragment.value_or("");
     return u;
 }
 

@@ -10,11 +10,6 @@
 namespace net {
 namespace {
 
-// Special scheme: https://url.spec.whatwg.org/#special-scheme
-bool isSpecialScheme(std::string_view s) {
-    return s == "http" || s == "https" || s == "ftp" || s == "ws" || s == "wss" || s == "file";
-}
-
 // Default port: https://url.spec.whatwg.org/#default-port
 int defaultPortOf(std::string_view s) {
     if (s == "http" || s == "ws") return 80;
@@ -79,6 +74,11 @@ enum class State {
 };
 
 }  // namespace
+
+// Special scheme: https://url.spec.whatwg.org/#special-scheme
+bool isSpecialScheme(std::string_view s) {
+    return s == "http" || s == "https" || s == "ftp" || s == "ws" || s == "wss" || s == "file";
+}
 
 // Basic URL parser: https://url.spec.whatwg.org/#concept-basic-url-parser
 std::optional<URLRecord> parseURL(std::string_view text, const URLRecord* base) {

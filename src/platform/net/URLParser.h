@@ -22,6 +22,9 @@ struct URLRecord {
     std::optional<std::string> query, fragment;
 };
 
+// Whether the scheme is one of the web's (http, https, ftp, ws, wss, file).
+bool isSpecialScheme(std::string_view scheme);
+
 // Parses text, relative to base when base is given. Nullopt when the
 // parser refuses text.
 std::optional<URLRecord> parseURL(std::string_view text, const URLRecord* base);

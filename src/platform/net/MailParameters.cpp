@@ -1,10 +1,10 @@
 #include "platform/net/MailParameters.h"
 
-#include <cctype>
 #include <string_view>
 
 #include "platform/base/Strings.h"
 #include "platform/net/MailHeaders.h"
+#include "platform/net/PercentEncoding.h"
 
 namespace net {
 namespace {
@@ -53,8 +53,7 @@ std::vector<std::string> safeMimeType(const std::string& type) {
         if (eq == std::string::npos) continue;
         std::string key(base::trim(std::string_view(parts[i]).substr(0, eq), " \t"));
         std::string value(base::trim(std::string_view(parts[i]).substr(eq + 1), " \t"));
-        std::string lowered = key;
-        for (auto& c : lowered) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+        const std::string lowered = base::toLowerASCII(key);
         if (!isToken(key) || !isToken(value) || lowered.rfind("name", 0) == 0 || lowered.rfind("filename", 0) == 0)
             continue;
         key += '=';
@@ -77,15 +76,14 @@ std::string quotedName(const std::string& name) {
 }
 
 // key="name" for a plain name, else its RFC 2231 form (UTF-8, percent-
-// escaped), in numbered sections of at most 50 characters when long, so
+// escaped but the attribute characters; RFC 2231, 4 and 7:
+// https://www.rfc-editor.org/rfc/rfc2231#section-4), in numbered sections of at most 50 characters when long, so
 // that every header line stays within 78.
 std::vector<std::string> nameParameters(const std::string& key, const std::string& name) {
     if (isPlainName(name)) return {key + "=\"" + name + "\""};
-    static const char* hex = "0123456789ABCDEF";
     std::vector<std::string> pieces{""};
-    for (unsigned char c : name) {
-        std::string one(1, static_cast<char>(c));
-        if (!std::isalnum(c) && c != '.' && c != '-' && c != '_') one = std::string{'%', hex[c >> 4], hex[c & 15]};
+    for (char c : name) {
+        const std::string one = percentEncode(std::string_view(&c, 1), EncodeSet::AttrChar);
         if (pieces.back().size() + one.size() > 50) pieces.emplace_back();
         pieces.back() += one;
     }

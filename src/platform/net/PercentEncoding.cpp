@@ -48,6 +48,12 @@ bool inEncodeSet(unsigned char c, EncodeSet set) {
     case EncodeSet::AttrChar:
         return !(isASCIIAlphanumeric(c) || c == '!' || c == '#' || c == '$' || c == '&' || c == '+' || c == '-' ||
                  c == '.' || c == '^' || c == '_' || c == '`' || c == '|' || c == '~');
+    // RFC 6068, 2: an address in the "to" of a mailto URI, which keeps the
+    // unreserved characters, "@" and the sub-delims but "&" (which starts the
+    // next header field) and "," (which separates the addresses).
+    case EncodeSet::MailtoAddress:
+        return !(isASCIIAlphanumeric(c) || c == '-' || c == '.' || c == '_' || c == '~' || c == '@' || c == '!' ||
+                 c == '$' || (c >= '\'' && c <= '+') || c == ';' || c == '=');
     }
     return true;
 }

@@ -21,6 +21,7 @@ enum class EncodeSet {
     FormURLEncoded,  // URL standard: the application/x-www-form-urlencoded percent-encode set
     Unreserved,      // RFC 3986 2.3: everything but ALPHA / DIGIT / "-" / "." / "_" / "~"
     AttrChar,        // RFC 2231 7 / RFC 5987 3.2.1: everything but attr-char
+    MailtoAddress,   // RFC 6068 2: everything but unreserved, "@" and the sub-delims but "&" and ","
 };
 
 // Whether percent-encoding with the set escapes the byte.

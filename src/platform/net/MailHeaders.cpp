@@ -84,7 +84,7 @@ std::string phrase(const std::string& name) {
     if (!isPlainHeaderText(name)) return encodedWords(name);
     bool atoms = true;
     for (char c : name)
-        if (!std::isalnum(static_cast<unsigned char>(c)) && atext.find(c) == std::string::npos) atoms = false;
+        if (!base::isASCIIAlphanumeric(c) && atext.find(c) == std::string::npos) atoms = false;
     if (atoms && name.find("  ") == std::string::npos) return name;
     std::string quoted = "\"";
     for (char c : name) {

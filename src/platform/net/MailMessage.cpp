@@ -3,7 +3,6 @@
 #include <pwd.h>
 #include <unistd.h>
 
-#include <cctype>
 #include <cstdlib>
 #include <cstring>
 
@@ -60,7 +59,7 @@ std::string htmlToText(const std::string& html) {
             std::size_t end = html.find('>', i);
             if (end == std::string::npos) break;
             std::string tag = html.substr(i + 1, end - i - 1);
-            for (auto& c : tag) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+            tag = base::toLowerASCII(tag);
             if (tag.rfind("br", 0) == 0 || tag == "p" || tag == "/p" || tag.rfind("div", 0) == 0) out += '\n';
             i = end;
         } else if (html[i] == '&') {

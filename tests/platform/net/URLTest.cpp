@@ -189,6 +189,32 @@ TEST(PercentEncodingTest, UnreservedKeepsOnlyLettersDigitsAndFour) {
     EXPECT_EQ(net::percentEncodeUnreserved(""), "");
 }
 
+TEST(PercentEncodingTest, EachNamedSetEscapesWhatItsStandardSays) {
+    using net::EncodeSet;
+    struct Case {
+        EncodeSet set;
+        const char* in;
+        const char* out;
+    };
+    for (const Case& c : {
+             Case{EncodeSet::C0Control, "\x01\x7F ~\xC3\xA9", "%01%7F ~%C3%A9"},
+             Case{EncodeSet::Fragment, " \"<>`#^", "%20%22%3C%3E%60#^"},
+             Case{EncodeSet::Query, " \"#<>'^`", "%20%22%23%3C%3E'^`"},
+             Case{EncodeSet::SpecialQuery, "'", "%27"},
+             Case{EncodeSet::Path, "a b?^`{}#|", "a%20b%3F%5E%60%7B%7D%23|"},
+             Case{EncodeSet::Userinfo, "a:b@c/[]|;=", "a%3Ab%40c%2F%5B%5D%7C%3B%3D"},
+             Case{EncodeSet::Component, "$%&+,", "%24%25%26%2B%2C"},
+             Case{EncodeSet::FormURLEncoded, "!'()~*-._", "%21%27%28%29%7E*-._"},
+             Case{EncodeSet::Unreserved, "-._~!*", "-._~%21%2A"},
+             Case{EncodeSet::AttrChar, "J\xC3\xB6rg's log!#$&+^`|~", "J%C3%B6rg%27s%20log!#$&+^`|~"},
+             Case{EncodeSet::MailtoAddress, "a b,c&d?@!$'()*+;=", "a%20b%2Cc%26d%3F@!$'()*+;="},
+         })
+        EXPECT_EQ(net::percentEncode(c.in, c.set), c.out) << c.in;
+    EXPECT_EQ(net::percentEncode("a b+c", EncodeSet::FormURLEncoded, true), "a+b%2Bc");
+    // The one decoder keeps a "%" that starts no escape.
+    EXPECT_EQ(net::percentDecode("%41%zz%4%"), "A%zz%4%");
+}
+
 TEST(PercentEncodingTest, URLEscapingLeavesDelimiters) {
     EXPECT_EQ(net::addingPercentEscapes("http://h/a b?q=1&r=\"x\"#f"), "http://h/a%20b?q=1&r=%22x%22#f");
     EXPECT_EQ(net::addingPercentEscapes("100%"), "100%25");

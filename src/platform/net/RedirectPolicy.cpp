@@ -77,7 +77,9 @@ bool carriesCredentials(const URLRequest& request) {
 
 bool leavesOrigin(const URL& from, const std::string& location) {
     auto first = resolvedOrigin(from.stringWithoutCredentials(), "");
-    auto target = resolvedOrigin(from.stringWithoutCredentials(), location);
+    // Blanks around a Location are no part of it (curl would read " http://x"
+    // as a relative path on the first site).
+    auto target = resolvedOrigin(from.stringWithoutCredentials(), base::trim(location, base::kSpacesAndTabs));
     return !first || !target || !(*first == *target);
 }
 

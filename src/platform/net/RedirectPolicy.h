@@ -57,8 +57,8 @@ bool carriesCredentials(const URLRequest& request);
 std::variant<URLRequest, Error> redirectedRequest(const URLRequest& request, long status, const std::string& location);
 
 // Whether location (absolute or relative to from) names another origin
-// than from: another scheme, host or port. A location that cannot be read
-// counts as another origin.
+// than from: another scheme, host or port. Blanks around location are no
+// part of it; a location that cannot be read counts as another origin.
 bool leavesOrigin(const URL& from, const std::string& location);
 
 }  // namespace net

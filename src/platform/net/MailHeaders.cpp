@@ -10,6 +10,7 @@
 
 namespace net {
 
+// RFC 5322, 2.2 Header Fields (a field body holds no CR or LF): https://www.rfc-editor.org/rfc/rfc5322#section-2.2
 std::string oneLine(const std::string& text) {
     std::string out;
     for (char c : text) out += (c == '\r' || c == '\n') ? ' ' : c;
@@ -22,6 +23,7 @@ bool isAscii(const std::string& text) {
     return true;
 }
 
+// RFC 5322, 3.2.5 Miscellaneous Tokens (unstructured): https://www.rfc-editor.org/rfc/rfc5322#section-3.2.5
 bool isPlainHeaderText(const std::string& text) {
     for (unsigned char c : text)
         if ((c < 0x20 && c != '\t') || c >= 0x7F) return false;
@@ -32,6 +34,7 @@ bool isPlainHeaderText(const std::string& text) {
 
 // Text as RFC 2047 encoded words, one per line: each holds at least one
 // whole character, so the encoding always advances.
+// RFC 2047, 2 Syntax of encoded-words (at most 75 characters each): https://www.rfc-editor.org/rfc/rfc2047#section-2
 std::string encodedWords(const std::string& clean) {
     std::string out;
     std::size_t i = 0;
@@ -53,6 +56,7 @@ namespace {
 // Plain ASCII text folded at its blanks: a line break goes before a blank
 // (which then starts the continuation line), so unfolding gives the text
 // back. Nothing when a word is too long to fit on a line of its own.
+// RFC 5322, 2.2.3 Long Header Fields (folding) and 2.1.1 Line Length Limits: https://www.rfc-editor.org/rfc/rfc5322#section-2.2.3
 std::optional<std::string> foldedAtBlanks(const std::string& text, std::size_t used) {
     std::string out;
     std::size_t line = used;
@@ -79,6 +83,7 @@ std::optional<std::string> foldedAtBlanks(const std::string& text, std::size_t u
 // A display name as a phrase: as it is when it is made of words of ordinary
 // characters, quoted when it holds specials (",", "<", "." ...), and as
 // encoded words when it is not plain ASCII.
+// RFC 5322, 3.2.5 (phrase), 3.2.3 (atom) and 3.2.4 (quoted-string); RFC 2047, 5 (3): https://www.rfc-editor.org/rfc/rfc5322#section-3.2.5
 std::string phrase(const std::string& name) {
     static const std::string atext = "!#$%&'*+-/=?^_`{|}~ ";
     if (!isPlainHeaderText(name)) return encodedWords(name);
@@ -98,6 +103,7 @@ std::string phrase(const std::string& name) {
 // form a header carries: the name as a phrase, the address in angle
 // brackets. Text of another shape goes as it is when it is ASCII, else as
 // encoded words.
+// RFC 5322, 3.4 Address Specification (name-addr, angle-addr): https://www.rfc-editor.org/rfc/rfc5322#section-3.4
 std::string mailbox(const std::string& text) {
     std::string clean(base::trim(text, " \t"));
     const std::size_t open = clean.rfind('<');
@@ -128,6 +134,7 @@ std::string mailbox(const std::string& text) {
 // text (not ASCII, controls, blanks at an end, a word too long to fold, or
 // what reads as an encoded word) as encoded words. Text that is not valid
 // UTF-8 is repaired first (each bad byte becomes U+FFFD).
+// RFC 5322, 3.2.5 (unstructured), or RFC 2047, 5 (1) where it cannot be: https://www.rfc-editor.org/rfc/rfc2047#section-5
 std::string headerText(const std::string& text, std::size_t nameLength) {
     std::string clean = base::validUTF8(oneLine(text));
     if (isPlainHeaderText(clean))
@@ -151,6 +158,7 @@ std::vector<std::string> sendableAddresses(const std::vector<std::string>& list)
     return out;
 }
 
+// RFC 5322, 3.4 (address-list) and 3.6.3 Destination Address Fields: https://www.rfc-editor.org/rfc/rfc5322#section-3.6.3
 std::string joinAddresses(const std::vector<std::string>& list, std::size_t nameLength) {
     std::string out;
     std::size_t line = nameLength + 2;
@@ -185,6 +193,7 @@ std::string joinAddresses(const std::vector<std::string>& list, std::size_t name
 
 // A header of a value and parameters ("type; a=b; c=d"), folded before a
 // parameter that would take its line past 78 characters.
+// RFC 2045, 5.1 Syntax of the Content-Type Header Field: https://www.rfc-editor.org/rfc/rfc2045#section-5.1
 std::string withParameters(const std::string& name, const std::vector<std::string>& items) {
     std::string out = name + ": " + items[0];
     std::size_t line = out.size();
@@ -216,6 +225,7 @@ std::vector<std::string> splitAddresses(const std::string& text) {
     return out;
 }
 
+// RFC 5322, 3.3 Date and Time Specification: https://www.rfc-editor.org/rfc/rfc5322#section-3.3
 std::string rfc5322Date(double when) {
     std::time_t t = static_cast<std::time_t>(when);
     std::tm tm{};

@@ -15,6 +15,7 @@ namespace net {
 namespace {
 
 // Line ends as CRLF.
+// RFC 5322, 2.3 Body (lines end in CRLF): https://www.rfc-editor.org/rfc/rfc5322#section-2.3
 std::string crlf(const std::string& text) {
     std::string out;
     for (std::size_t i = 0; i < text.size(); ++i) {
@@ -32,6 +33,7 @@ std::string crlf(const std::string& text) {
 }
 
 // Text that cannot go as 7bit: not ASCII, a NUL, or a line longer than 76.
+// RFC 2045, 2.7 7bit Data: https://www.rfc-editor.org/rfc/rfc2045#section-2.7
 bool needsEncoding(const std::string& text) {
     if (!isAscii(text) || text.find('\0') != std::string::npos) return true;
     std::size_t line = 0;
@@ -82,9 +84,11 @@ std::string htmlToText(const std::string& html) {
     return out;
 }
 
+// RFC 5322, 3.6 Field Definitions: https://www.rfc-editor.org/rfc/rfc5322#section-3.6
 std::string writeMessage(const MailDraft& draft, double date) {
     std::string out;
     auto header = [&](const std::string& name, const std::string& value) { out += name + ": " + value + "\r\n"; };
+    // RFC 5322, 3.6.1 The Origination Date Field and 3.6.2 Originator Fields
     header("Date", rfc5322Date(date));
     header("From", joinAddresses({draft.from.empty() ? senderAddress() : draft.from}, 4));
     // Only the addresses a header can carry: the same the mail program is
@@ -98,6 +102,7 @@ std::string writeMessage(const MailDraft& draft, double date) {
     if (!cc.empty()) header("Cc", joinAddresses(cc, 2));
     if (!bcc.empty()) header("Bcc", joinAddresses(bcc, 3));
     header("Subject", headerText(draft.subject, 7));
+    // RFC 5322, 3.6.4 Identification Fields; RFC 2045, 4 MIME-Version Header Field
     header("Message-ID", "<" + base::uuidString() + "@tolvek>");
     header("X-Unsent", "1");
     header("MIME-Version", "1.0");
@@ -106,6 +111,7 @@ std::string writeMessage(const MailDraft& draft, double date) {
     // be read as part of it.
     std::string type = std::string(draft.bodyIsHTML ? "text/html" : "text/plain") + "; charset=UTF-8";
     std::string bodyPart;
+    // RFC 2045, 6 Content-Transfer-Encoding (6.2 7bit, 6.8 base64): https://www.rfc-editor.org/rfc/rfc2045#section-6
     if (needsEncoding(draft.body)) {
         bodyPart = "Content-Type: " + type + "\r\nContent-Transfer-Encoding: base64\r\n\r\n" +
                    base::base64Encode(crlf(draft.body), true) + "\r\n";
@@ -116,6 +122,7 @@ std::string writeMessage(const MailDraft& draft, double date) {
 
     // The line break that ends each part before a boundary belongs to the
     // boundary.
+    // RFC 2046, 5.1 Multipart Media Type (boundary, preamble, parts): https://www.rfc-editor.org/rfc/rfc2046#section-5.1
     std::string boundary = "=_tolvek_" + base::uuidString();
     out += withParameters("Content-Type", {"multipart/mixed", "boundary=\"" + boundary + "\""}) + "\r\n";
     out += "This is a multi-part message in MIME format.\r\n";
@@ -129,6 +136,7 @@ std::string writeMessage(const MailDraft& draft, double date) {
         if (fallback.size() <= 60) type.push_back("name=\"" + fallback + "\"");
         else
             for (auto& p : nameParameters("name", a.fileName)) type.push_back(std::move(p));
+        // RFC 2183, 2 The Content-Disposition Header Field: https://www.rfc-editor.org/rfc/rfc2183#section-2
         std::vector<std::string> disposition{"attachment"};
         for (auto& p : nameParameters("filename", a.fileName)) disposition.push_back(std::move(p));
         out += "--" + boundary + "\r\n";

@@ -22,6 +22,7 @@ bool isPlainName(const std::string& name) {
 // name parameter is left out: the attachment's own name is written). A type
 // that is not of that form (a line break above all) is sent as
 // "application/octet-stream".
+// RFC 2045, 5.1 Syntax of the Content-Type Header Field (type, subtype, token): https://www.rfc-editor.org/rfc/rfc2045#section-5.1
 std::vector<std::string> safeMimeType(const std::string& type) {
     static const std::string specials = "()<>@,;:\\\"/[]?=";
     auto isToken = [](std::string_view t) {
@@ -66,6 +67,7 @@ std::vector<std::string> safeMimeType(const std::string& type) {
 // A file name fit for a quoted MIME parameter, for readers that know no
 // other form: no quotes, backslashes or controls, "_" for each byte that is
 // not ASCII, and nothing a reader would decode as an encoded word ("=?").
+// RFC 2183, 2.3 The Filename Parameter, as a quoted-string of RFC 2045, 5.1: https://www.rfc-editor.org/rfc/rfc2183#section-2.3
 std::string quotedName(const std::string& name) {
     std::string out;
     for (char c : name) {
@@ -79,6 +81,7 @@ std::string quotedName(const std::string& name) {
 // escaped but the attribute characters; RFC 2231, 4 and 7:
 // https://www.rfc-editor.org/rfc/rfc2231#section-4), in numbered sections of at most 50 characters when long, so
 // that every header line stays within 78.
+// RFC 2231, 3 Parameter Value Continuations and 4 Parameter Value Character Set: https://www.rfc-editor.org/rfc/rfc2231#section-3
 std::vector<std::string> nameParameters(const std::string& key, const std::string& name) {
     if (isPlainName(name)) return {key + "=\"" + name + "\""};
     std::vector<std::string> pieces{""};

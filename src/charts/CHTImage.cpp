@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "charts/CHTCoderExtensions.h"
+#include "platform/base/Strings.h"
 #include "platform/ui/Application.h"
 
 namespace {
@@ -23,9 +24,7 @@ std::optional<std::vector<std::uint8_t>> readFile(const std::string& path) {
 // the path does not end so.
 std::optional<std::string> doubleResolutionPath(const std::string& path) {
     if (path.size() < 4) return std::nullopt;
-    std::string tail = path.substr(path.size() - 4);
-    for (char& c : tail) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
-    if (tail != ".png") return std::nullopt;
+    if (!base::equalsIgnoringASCIICase(std::string_view(path).substr(path.size() - 4), ".png")) return std::nullopt;
     return path.substr(0, path.size() - 4) + "@2x.png";
 }
 

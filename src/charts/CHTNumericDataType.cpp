@@ -3,8 +3,8 @@
 #include <algorithm>
 #include <bit>
 #include <limits>
-#include <cctype>
 
+#include "platform/base/Strings.h"
 #include "charts/CHTUtilities.h"
 
 namespace {
@@ -22,7 +22,7 @@ bool checkLength(const std::string& dataTypeString, const char* function) {
 
 int DataTypeForDataTypeString(const std::string& dataTypeString) {
     if (!checkLength(dataTypeString, "DataTypeForDataTypeString")) return CHTUndefinedDataType;
-    switch (std::tolower(static_cast<unsigned char>(dataTypeString[1]))) {
+    switch (base::toLowerASCII(dataTypeString[1])) {
     case 'i': return CHTIntegerDataType;
     case 'u': return CHTUnsignedIntegerDataType;
     case 'f': return CHTFloatingPointDataType;
@@ -36,12 +36,11 @@ int DataTypeForDataTypeString(const std::string& dataTypeString) {
 // an optional sign, then digits up to the first non-digit (none: 0). Values
 // beyond 10^15 read as 10^15 (far beyond any sample size, and never wrapped).
 long long integerValueFrom(const std::string& text, std::size_t start) {
-    std::size_t i = start;
-    while (i < text.size() && std::isspace(static_cast<unsigned char>(text[i]))) ++i;
+    std::size_t i = std::min(text.size(), text.find_first_not_of(base::kWhitespace, start));
     bool negative = false;
     if (i < text.size() && (text[i] == '+' || text[i] == '-')) negative = text[i++] == '-';
     long long value = 0;
-    while (i < text.size() && std::isdigit(static_cast<unsigned char>(text[i]))) {
+    while (i < text.size() && base::isASCIIDigit(text[i])) {
         value = std::min(value * 10 + (text[i] - '0'), 1000000000000000LL);
         ++i;
     }

@@ -13,6 +13,7 @@
 #include "charts/_CHTStocksTheme.h"
 #include "platform/base/Exception.h"
 #include "platform/base/Format.h"
+#include "platform/base/Strings.h"
 
 namespace {
 
@@ -31,11 +32,6 @@ Registry& registry() {
 bool containsClass(const std::vector<CHTThemeClass>& classes, const std::string& className) {
     return std::any_of(classes.begin(), classes.end(),
                        [&](const CHTThemeClass& c) { return c.className == className; });
-}
-
-std::string lowercase(std::string s) {
-    std::transform(s.begin(), s.end(), s.begin(), [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
-    return s;
 }
 
 // The concrete graph classes a theme can name.
@@ -80,7 +76,7 @@ std::vector<CHTThemeClass> CHTTheme::themeClasses() {
         classes = r.classes;
     }
     std::stable_sort(classes.begin(), classes.end(), [](const CHTThemeClass& a, const CHTThemeClass& b) {
-        return lowercase(a.name) < lowercase(b.name);
+        return base::toLowerASCII(a.name) < base::toLowerASCII(b.name);
     });
     return classes;
 }

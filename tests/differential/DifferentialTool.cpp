@@ -21,8 +21,8 @@
 #include <vector>
 
 #include "platform/base/Value.h"
+#include "platform/net/MailMessage.h"
 #include "platform/net/URL.h"
-#include "platform/ui/MailComposeViewController.h"
 #include "platform/ui/WebPage.h"
 
 namespace {
@@ -207,17 +207,23 @@ std::string mail(const std::string& line) {
     if (sender.empty()) ::unsetenv("EMAIL");
     else ::setenv("EMAIL", sender.c_str(), 1);
     const double date = std::stod(fields[1]);
-    auto composer = std::make_shared<ui::MailComposeViewController>();
-    composer->setToRecipients(lines(unhex(fields[2])));
-    composer->setCcRecipients(lines(unhex(fields[3])));
-    composer->setBccRecipients(lines(unhex(fields[4])));
-    composer->setSubject(unhex(fields[5]));
-    composer->setMessageBody(unhex(fields[6]), unhex(fields[7]) == "1");
+    net::MailDraft draft;
+    draft.from = net::senderAddress();
+    draft.to = lines(unhex(fields[2]));
+    draft.cc = lines(unhex(fields[3]));
+    draft.bcc = lines(unhex(fields[4]));
+    draft.subject = unhex(fields[5]);
+    draft.body = unhex(fields[6]);
+    draft.bodyIsHTML = unhex(fields[7]) == "1";
     for (std::size_t k = 8; k + 2 < fields.size(); k += 3) {
         std::string bytes = unhex(fields[k + 2]);
-        composer->addAttachmentData(base::Data(bytes.begin(), bytes.end()), unhex(fields[k]), unhex(fields[k + 1]));
+        // As the composer takes an attachment: a type and a name always.
+        std::string type = unhex(fields[k]), name = unhex(fields[k + 1]);
+        draft.attachments.push_back(net::MailAttachment{base::Data(bytes.begin(), bytes.end()),
+                                                        type.empty() ? "application/octet-stream" : type,
+                                                        name.empty() ? "attachment" : name});
     }
-    return hex(composer->messageText(date));
+    return hex(net::writeMessage(draft, date));
 }
 
 }  // namespace

@@ -2,9 +2,9 @@
 
 #include <unistd.h>
 
-#include <cctype>
 #include <mutex>
 
+#include "platform/base/Strings.h"
 #include "platform/base/FileManager.h"
 #include "platform/base/Log.h"
 #include "platform/base/UTF8.h"
@@ -129,9 +129,7 @@ private:
         std::size_t start = i_;
         while (i_ < t_.size()) {
             char c = t_[i_];
-            if (std::isalnum(static_cast<unsigned char>(c)) || c == '_' || c == '.' || c == '-' || c == '$' ||
-                c == ':' || c == '/')
-                ++i_;
+            if (isASCIIAlphanumeric(c) || c == '_' || c == '.' || c == '-' || c == '$' || c == ':' || c == '/') ++i_;
             else break;
         }
         out = t_.substr(start, i_ - start);
@@ -157,7 +155,7 @@ private:
             case 'u': {
                 std::uint32_t cp = 0;
                 int digits = 0;
-                while (digits < 4 && i_ < t_.size() && std::isxdigit(static_cast<unsigned char>(t_[i_]))) {
+                while (digits < 4 && i_ < t_.size() && isASCIIHexDigit(t_[i_])) {
                     cp = cp * 16 + static_cast<std::uint32_t>(std::stoi(std::string(1, t_[i_]), nullptr, 16));
                     ++i_;
                     ++digits;

@@ -6,7 +6,6 @@
 #include <unistd.h>
 
 #include <algorithm>
-#include <cctype>
 #include <chrono>
 #include <cerrno>
 #include <cstdlib>
@@ -14,6 +13,7 @@
 #include <filesystem>
 #include <fstream>
 
+#include "platform/base/Strings.h"
 #include "platform/base/ScopedDescriptor.h"
 
 namespace base {
@@ -288,7 +288,7 @@ bool isTemporaryName(const std::string& name, const std::string* target) {
     const std::size_t at = name.size() - 6 - tag.size();
     if (name.compare(at, tag.size(), tag) != 0) return false;
     for (std::size_t i = name.size() - 6; i < name.size(); ++i)
-        if (!std::isalnum(static_cast<unsigned char>(name[i]))) return false;
+        if (!isASCIIAlphanumeric(name[i])) return false;
     return !target || (at - 1 == target->size() && name.compare(1, at - 1, *target) == 0);
 }
 

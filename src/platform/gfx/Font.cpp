@@ -8,6 +8,7 @@
 #include <cmath>
 #include <map>
 
+#include "platform/base/Strings.h"
 #include "platform/gfx/CairoHandle.h"
 #include "platform/gfx/TextEngine.h"
 
@@ -35,11 +36,6 @@ PangoContext* textContext() {
 
 namespace {
 
-std::string lower(std::string s) {
-    for (char& c : s) c = char(std::tolower(static_cast<unsigned char>(c)));
-    return s;
-}
-
 // Families with a metric twin among the Liberation fonts.
 const char* metricTwin(const std::string& family) {
     static const std::map<std::string, const char*> twins = {
@@ -51,7 +47,7 @@ const char* metricTwin(const std::string& family) {
         {"courier", "Liberation Mono"},          {"courier new", "Liberation Mono"},
         {"couriernewpsmt", "Liberation Mono"},
     };
-    auto it = twins.find(lower(family));
+    auto it = twins.find(base::toLowerASCII(family));
     return it == twins.end() ? nullptr : it->second;
 }
 
@@ -91,7 +87,7 @@ std::string fallbackSans() {
 bool splitStyle(const std::string& name, std::string* family, bool* bold, bool* italic) {
     std::size_t dash = name.rfind('-');
     if (dash == std::string::npos || dash == 0) return false;
-    std::string suffix = lower(name.substr(dash + 1));
+    std::string suffix = base::toLowerASCII(name.substr(dash + 1));
     bool b = false, i = false;
     if (suffix == "bold") b = true;
     else if (suffix == "oblique" || suffix == "italic") i = true;

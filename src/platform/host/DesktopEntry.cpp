@@ -20,12 +20,6 @@ constexpr std::uintmax_t kMaxEntryBytes = 64 * 1024;
 // A folder holds a few hundred entries; the scan stops at this many.
 constexpr int kMaxEntriesPerFolder = 4096;
 
-std::string lower(std::string text) {
-    std::transform(text.begin(), text.end(), text.begin(),
-                   [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
-    return text;
-}
-
 // A line of a file written on another system may end in a carriage return.
 std::string trim(std::string_view s) { return base::trim(s, " \t\r"); }
 
@@ -113,15 +107,15 @@ bool handlesURLScheme(const std::map<std::string, std::string>& entry, const std
         auto it = entry.find(key);
         return it == entry.end() ? std::string() : it->second;
     };
-    if (get("Type") != "Application" || lower(get("Hidden")) == "true" || scheme.empty()) return false;
-    const std::string wanted = "x-scheme-handler/" + lower(scheme);
+    if (get("Type") != "Application" || base::toLowerASCII(get("Hidden")) == "true" || scheme.empty()) return false;
+    const std::string wanted = "x-scheme-handler/" + base::toLowerASCII(scheme);
     const std::string types = get("MimeType");
     bool declared = false;
     std::size_t start = 0;
     while (start <= types.size() && !declared) {
         std::size_t end = types.find(';', start);
         if (end == std::string::npos) end = types.size();
-        declared = lower(trim(types.substr(start, end - start))) == wanted;
+        declared = base::toLowerASCII(trim(types.substr(start, end - start))) == wanted;
         start = end + 1;
     }
     if (!declared) return false;

@@ -1,16 +1,13 @@
 #include "platform/host/Host.h"
 
-#include <algorithm>
-#include <cctype>
+#include "platform/base/Strings.h"
 
 namespace host {
 
 bool isDesktopURL(const std::string& url) {
     auto colon = url.find(':');
     if (colon == std::string::npos || colon == 0) return false;
-    std::string scheme = url.substr(0, colon);
-    std::transform(scheme.begin(), scheme.end(), scheme.begin(),
-                   [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
+    const std::string scheme = base::toLowerASCII(std::string_view(url).substr(0, colon));
     if (scheme == "mailto") return colon + 1 < url.size();
     if (scheme != "http" && scheme != "https") return false;
     // A web address needs a host after the "//".

@@ -3,7 +3,6 @@
 #include <curl/curl.h>
 
 #include <algorithm>
-#include <cctype>
 #include <cstdlib>
 
 #include "platform/base/Strings.h"
@@ -14,21 +13,16 @@ namespace {
 
 std::string trim(std::string_view s) { return base::trim(s, base::kSpacesAndTabs); }
 
-std::string lower(std::string s) {
-    for (char& c : s) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
-    return s;
-}
-
 bool isIPAddress(const std::string& host) {
     if (!host.empty() && host.front() == '[') return true;
-    return !host.empty() && std::all_of(host.begin(), host.end(),
-                                        [](char c) { return std::isdigit(static_cast<unsigned char>(c)) || c == '.'; });
+    return !host.empty() &&
+           std::all_of(host.begin(), host.end(), [](char c) { return base::isASCIIDigit(c) || c == '.'; });
 }
 
 // Whether host belongs to the cookie domain (a leading "." also matches
 // every subdomain; without it, the host itself only).
 bool domainMatches(const std::string& cookieDomain, const std::string& host) {
-    std::string d = lower(cookieDomain), h = lower(host);
+    std::string d = base::toLowerASCII(cookieDomain), h = base::toLowerASCII(host);
     if (d.empty()) return false;
     if (d.front() == '.') {
         std::string bare = d.substr(1);
@@ -54,7 +48,7 @@ std::string defaultPath(const std::string& path) {
 }
 
 bool sameIdentity(const Cookie& a, const Cookie& b) {
-    return a.name == b.name && lower(a.domain) == lower(b.domain) && a.path == b.path;
+    return a.name == b.name && base::toLowerASCII(a.domain) == base::toLowerASCII(b.domain) && a.path == b.path;
 }
 
 // Splits a header value that joins several Set-Cookie lines with ", " while
@@ -66,7 +60,7 @@ std::vector<std::string> splitJoinedCookies(const std::string& value) {
         if (i < value.size() && value[i] != ',') continue;
         std::string piece = value.substr(start, i - start);
         // A comma right after "expires=<weekday>" belongs to the date.
-        std::string lowerPiece = lower(piece);
+        std::string lowerPiece = base::toLowerASCII(piece);
         std::size_t semi = lowerPiece.rfind(';');
         std::string lastAttr = trim(semi == std::string::npos ? lowerPiece : lowerPiece.substr(semi + 1));
         if (i < value.size() && lastAttr.rfind("expires=", 0) == 0 && lastAttr.find(' ') == std::string::npos) {
@@ -108,10 +102,10 @@ std::optional<Cookie> Cookie::parseSetCookie(const std::string& value, const URL
     bool haveMaxAge = false;
     for (std::size_t i = 1; i < parts.size(); ++i) {
         std::size_t e = parts[i].find('=');
-        std::string attr = lower(trim(std::string_view(parts[i]).substr(0, e)));
+        std::string attr = base::toLowerASCII(trim(std::string_view(parts[i]).substr(0, e)));
         std::string v = e == std::string::npos ? std::string() : trim(std::string_view(parts[i]).substr(e + 1));
         if (attr == "domain" && !v.empty()) {
-            std::string d = lower(v);
+            std::string d = base::toLowerASCII(v);
             if (d.front() != '.') d.insert(0, 1, '.');
             // Refuse a domain the answering host is not part of, and one
             // naming an address (which cannot have subdomains).

@@ -1,5 +1,6 @@
 #include "platform/net/PercentEncoding.h"
 
+#include "platform/base/Strings.h"
 #include "platform/base/UTF8.h"
 
 namespace net {
@@ -7,20 +8,7 @@ namespace {
 
 constexpr char kHex[] = "0123456789ABCDEF";
 
-void appendEscape(std::string& out, unsigned char c) { appendPercentEscape(out, c); }
-
-bool isUnreserved(unsigned char c) { return !inEncodeSet(c, EncodeSet::Unreserved); }
-
-bool isASCIIAlphanumeric(unsigned char c) {
-    return (c >= '0' && c <= '9') || (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z');
-}
-
-int hexValue(char c) {
-    if (c >= '0' && c <= '9') return c - '0';
-    if (c >= 'a' && c <= 'f') return c - 'a' + 10;
-    if (c >= 'A' && c <= 'F') return c - 'A' + 10;
-    return -1;
-}
+bool isASCIIAlphanumeric(unsigned char c) { return base::isASCIIAlphanumeric(static_cast<char>(c)); }
 
 }  // namespace
 
@@ -60,6 +48,12 @@ bool inEncodeSet(unsigned char c, EncodeSet set) {
     case EncodeSet::AttrChar:
         return !(isASCIIAlphanumeric(c) || c == '!' || c == '#' || c == '$' || c == '&' || c == '+' || c == '-' ||
                  c == '.' || c == '^' || c == '_' || c == '`' || c == '|' || c == '~');
+    // RFC 6068, 2: an address in the "to" of a mailto URI, which keeps the
+    // unreserved characters, "@" and the sub-delims but "&" (which starts the
+    // next header field) and "," (which separates the addresses).
+    case EncodeSet::MailtoAddress:
+        return !(isASCIIAlphanumeric(c) || c == '-' || c == '.' || c == '_' || c == '~' || c == '@' || c == '!' ||
+                 c == '$' || (c >= '\'' && c <= '+') || c == ';' || c == '=');
     }
     return true;
 }
@@ -76,16 +70,7 @@ std::string percentEncode(std::string_view bytes, EncodeSet set, bool spaceAsPlu
     return out;
 }
 
-std::string percentEncodeUnreserved(std::string_view text) {
-    std::string out;
-    out.reserve(text.size() * 3);
-    for (char ch : text) {
-        unsigned char c = static_cast<unsigned char>(ch);
-        if (isUnreserved(c)) out += ch;
-        else appendEscape(out, c);
-    }
-    return out;
-}
+std::string percentEncodeUnreserved(std::string_view text) { return percentEncode(text, EncodeSet::Unreserved); }
 
 bool isForbiddenInURL(unsigned char c) {
     if (c <= 0x20 || c >= 0x7f) return true;
@@ -110,26 +95,48 @@ std::string addingPercentEscapes(std::string_view text, std::string_view alsoEsc
         unsigned char c = static_cast<unsigned char>(ch);
         // '%' starts an escape of its own, so a literal one is escaped too.
         const bool escape = isForbiddenInURL(c) || c == '%' || alsoEscape.find(ch) != std::string_view::npos;
-        if (escape) appendEscape(out, c);
+        if (escape) appendPercentEscape(out, c);
         else out += ch;
     }
     return out;
 }
 
-std::optional<std::string> replacingPercentEscapes(std::string_view text) {
+bool startsPercentEscape(std::string_view bytes, std::size_t i) {
+    return i + 2 < bytes.size() && bytes[i] == '%' && base::isASCIIHexDigit(bytes[i + 1]) &&
+           base::isASCIIHexDigit(bytes[i + 2]);
+}
+
+std::string percentEncodeForURL(std::string_view bytes, EncodeSet set) {
     std::string out;
-    out.reserve(text.size());
-    for (std::size_t i = 0; i < text.size(); ++i) {
-        if (text[i] != '%') {
-            out += text[i];
-            continue;
-        }
-        if (i + 2 >= text.size()) return std::nullopt;
-        int hi = hexValue(text[i + 1]), lo = hexValue(text[i + 2]);
-        if (hi < 0 || lo < 0) return std::nullopt;
-        out += static_cast<char>(hi * 16 + lo);
-        i += 2;
+    out.reserve(bytes.size());
+    for (std::size_t i = 0; i < bytes.size(); ++i) {
+        const auto c = static_cast<unsigned char>(bytes[i]);
+        if (c == '%' ? !startsPercentEscape(bytes, i) : inEncodeSet(c, set) || isForbiddenInURL(c))
+            appendPercentEscape(out, c);
+        else out += static_cast<char>(c);
     }
+    return out;
+}
+
+// https://url.spec.whatwg.org/#percent-decode
+std::string percentDecode(std::string_view bytes) {
+    std::string out;
+    out.reserve(bytes.size());
+    for (std::size_t i = 0; i < bytes.size(); ++i) {
+        if (startsPercentEscape(bytes, i)) {
+            out += static_cast<char>(base::hexDigitValue(bytes[i + 1]) * 16 + base::hexDigitValue(bytes[i + 2]));
+            i += 2;
+        } else {
+            out += bytes[i];
+        }
+    }
+    return out;
+}
+
+std::optional<std::string> replacingPercentEscapes(std::string_view text) {
+    for (std::size_t i = text.find('%'); i != std::string_view::npos; i = text.find('%', i + 1))
+        if (!startsPercentEscape(text, i)) return std::nullopt;
+    std::string out = percentDecode(text);
     if (!base::isValidUTF8(out)) return std::nullopt;
     return out;
 }
@@ -138,20 +145,7 @@ std::string formDecode(std::string_view text) {
     std::string plus(text);
     for (char& c : plus)
         if (c == '+') c = ' ';
-    std::string out;
-    out.reserve(plus.size());
-    for (std::size_t i = 0; i < plus.size(); ++i) {
-        if (plus[i] == '%' && i + 2 < plus.size()) {
-            int hi = hexValue(plus[i + 1]), lo = hexValue(plus[i + 2]);
-            if (hi >= 0 && lo >= 0) {
-                out += static_cast<char>(hi * 16 + lo);
-                i += 2;
-                continue;
-            }
-        }
-        out += plus[i];
-    }
-    return out;
+    return percentDecode(plus);
 }
 
 }  // namespace net

@@ -21,6 +21,7 @@ enum class EncodeSet {
     FormURLEncoded,  // URL standard: the application/x-www-form-urlencoded percent-encode set
     Unreserved,      // RFC 3986 2.3: everything but ALPHA / DIGIT / "-" / "." / "_" / "~"
     AttrChar,        // RFC 2231 7 / RFC 5987 3.2.1: everything but attr-char
+    MailtoAddress,   // RFC 6068 2: everything but unreserved, "@" and the sub-delims but "&" and ","
 };
 
 // Whether percent-encoding with the set escapes the byte.
@@ -46,6 +47,20 @@ bool isForbiddenInURL(unsigned char c);
 // leaving the URL's delimiters (":/?#[]@!$&'()*+,;=") alone, plus every
 // character of alsoEscape.
 std::string addingPercentEscapes(std::string_view text, std::string_view alsoEscape = {});
+
+// Whether bytes[i] starts a "%XY" escape (a "%" and two hex digits).
+bool startsPercentEscape(std::string_view bytes, std::size_t i);
+
+// Percent-encodes what set names, what no URL may carry (isForbiddenInURL)
+// and a "%" that starts no escape ("%25"), keeping the escapes already
+// there: what the resolver writes into each part of an address, so that
+// URLWithString takes the result.
+std::string percentEncodeForURL(std::string_view bytes, EncodeSet set);
+
+// Decodes every "%XY" escape into its byte; a "%" that starts no escape
+// stays as it is (https://url.spec.whatwg.org/#percent-decode). The one
+// decoder: the two below are built on it.
+std::string percentDecode(std::string_view bytes);
 
 // Decodes every "%XY" escape. Nullopt when an escape is malformed or the
 // result is not valid UTF-8. "+" stays "+".

@@ -12,9 +12,22 @@ public:
     URL() = default;  // the empty URL; isValid() is false
     // Parses text; an unparseable text gives an invalid URL (see URLWithString).
     explicit URL(const std::string& text);
-    // Nullopt unless text is an absolute URL with a scheme and (for http and
-    // https) a host. Characters that may not stand in a URL (blanks, quotes,
-    // non-ASCII) make the text unparseable: escape them first.
+    // Reads text with the same parser as resolve() (URLParser.h), with no
+    // base: nullopt when that parser refuses it, and its parts are the
+    // parser's (scheme and host in lower case, a host in its usual form,
+    // dot segments removed, a web scheme's default port read as none).
+    // Where it must differ, because a URL made from a string keeps that
+    // string (the share items, the login answers and the requests compare
+    // and send it as given):
+    // - absoluteString() is text as given, not the parser's serialization
+    //   (case, dot segments and a default port stay as written);
+    // - what the parser would escape or drop is refused instead: blanks,
+    //   controls, non-ASCII bytes, '"', '<', '>', '\\', '^', '`', '{', '|',
+    //   '}', and a "%" that starts no two-digit escape (escape them first);
+    // - a relative text is refused (there is no base), and so is a web
+    //   address (http, https, ftp, ws, wss) that does not name its host
+    //   after exactly two slashes ("http:x", "http:/x", "http:///x"), which
+    //   the parser reads as "http://x/".
     static std::optional<URL> URLWithString(const std::string& text);
     // The scheme text starts with, lower case: a letter, then letters,
     // digits, "+", "-" or ".", up to the first ":". Empty when text starts
@@ -38,12 +51,13 @@ public:
 
     bool isValid() const { return valid_; }
     const std::string& absoluteString() const { return text_; }
-    // The parts as written (still percent-escaped); empty when absent.
+    // The parts as the parser reads them (still percent-escaped); empty when
+    // absent.
     const std::string& scheme() const { return scheme_; }  // lower case
     const std::string& user() const { return user_; }
     const std::string& password() const { return password_; }
     const std::string& host() const { return host_; }
-    // The explicit port, or 0 when the URL gives none.
+    // The port, or 0 when the URL gives none or the scheme's default.
     int port() const { return port_; }
     // The port in force: the explicit one, else 80 for http and 443 for https.
     int effectivePort() const;
@@ -51,7 +65,7 @@ public:
     const std::string& query() const { return query_; }  // without the "?"
     bool hasQuery() const { return hasQuery_; }
     const std::string& fragment() const { return fragment_; }
-    // The absolute string up to its first "?" (or "#").
+    // The absolute string up to its first "?" (or "#"), as written.
     std::string stringWithoutQuery() const;
     // The same URL without user name and password.
     std::string stringWithoutCredentials() const;

@@ -56,14 +56,12 @@
 
 #include "platform/base/Value.h"
 #include "platform/net/Error.h"
+#include "platform/net/RedirectPolicy.h"
 #include "platform/net/URLRequest.h"
+#include "platform/net/URLLoadingErrors.h"
 #include "platform/net/URLResponse.h"
 
 namespace net {
-
-// The longest answer body accepted: the services answer in kilobytes and
-// pages are far smaller; anything longer is refused rather than kept.
-inline constexpr std::size_t MaximumResponseLength = 4 * 1024 * 1024;
 
 class URLConnection;
 
@@ -135,40 +133,4 @@ private:
     bool started_ = false;
     bool finished_ = false;
 };
-
-// A redirect the loader refuses instead of following: from an https answer
-// to a plain http address (the request then fails with
-// URLErrorCode::SecureConnectionFailed). Requests whose header fields hold a
-// line break are refused too, before anything is sent.
-bool isInsecureRedirect(const URL& from, const std::string& location);
-
-// Whether the request carries sign-in details or a body that must not go
-// to another origin: a body, a user name or password in the URL, or a
-// header field that holds credentials (Authorization, Cookie, or a name
-// with "authorization", "token", "password" or "secret" in it).
-bool carriesCredentials(const URLRequest& request);
-
-// The request a redirect answer (status, Location) to request sends next,
-// or the error it fails with. 301 and 302 turn a POST into a GET and 303
-// any method but HEAD, dropping the body and the header fields that describe
-// it (Content-Length, Content-Type...). To the same origin, or from http to
-// https on the same host and default ports, the rest goes on with the user
-// name and password of the URL. To another origin a request that carries
-// credentials (see carriesCredentials) is refused
-// (URLErrorCode::RedirectToOtherOriginRefused), and any other keeps only
-// harmless header fields (Accept, Accept-Language, Cache-Control, Pragma,
-// User-Agent). From https to http is refused (SecureConnectionFailed), and
-// so is an address that is not http or https (UnsupportedURL).
-std::variant<URLRequest, Error> redirectedRequest(const URLRequest& request, long status, const std::string& location);
-
-// Whether location (absolute or relative to from) names another origin
-// than from: another scheme, host or port. A location that cannot be read
-// counts as another origin.
-bool leavesOrigin(const URL& from, const std::string& location);
-
-// The error of a redirect to target, an address that is not http or https
-// (a file, inline data, a script, a blank page): it is no web page, and it
-// was not followed.
-Error notWebRedirectError(const std::string& target);
-
 }  // namespace net

@@ -1,14 +1,14 @@
 #include "platform/net/URLRequest.h"
 
 #include <algorithm>
-#include <cctype>
+
+#include "platform/base/Strings.h"
 
 namespace net {
 
 bool HeaderNameLess::operator()(const std::string& a, const std::string& b) const {
-    return std::lexicographical_compare(a.begin(), a.end(), b.begin(), b.end(), [](char x, char y) {
-        return std::tolower(static_cast<unsigned char>(x)) < std::tolower(static_cast<unsigned char>(y));
-    });
+    return std::lexicographical_compare(a.begin(), a.end(), b.begin(), b.end(),
+                                        [](char x, char y) { return base::toLowerASCII(x) < base::toLowerASCII(y); });
 }
 
 URLRequest::URLRequest(URL url, CachePolicy cachePolicy, double timeoutInterval)

@@ -1,6 +1,5 @@
 #include "platform/net/URLResponse.h"
 
-#include <cctype>
 #include <cstdlib>
 
 #include "platform/base/Strings.h"
@@ -9,11 +8,6 @@ namespace net {
 namespace {
 
 std::string trim(std::string_view s) { return base::trim(s, base::kSpacesAndTabs); }
-
-std::string lower(std::string s) {
-    for (char& c : s) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
-    return s;
-}
 
 }  // namespace
 
@@ -35,7 +29,7 @@ long long URLResponse::expectedContentLength() const {
 std::string URLResponse::mimeType() const {
     auto v = valueForHeaderField("Content-Type");
     if (!v) return {};
-    return lower(trim(v->substr(0, v->find(';'))));
+    return base::toLowerASCII(trim(v->substr(0, v->find(';'))));
 }
 
 std::string URLResponse::textEncodingName() const {
@@ -48,11 +42,11 @@ std::string URLResponse::textEncodingName() const {
         std::size_t next = text.find(';', pos);
         std::string param = trim(text.substr(pos, next == std::string::npos ? std::string::npos : next - pos));
         std::size_t eq = param.find('=');
-        if (eq != std::string::npos && lower(trim(param.substr(0, eq))) == "charset") {
+        if (eq != std::string::npos && base::toLowerASCII(trim(param.substr(0, eq))) == "charset") {
             std::string value = trim(param.substr(eq + 1));
             if (value.size() >= 2 && value.front() == '"' && value.back() == '"')
                 value = value.substr(1, value.size() - 2);
-            return lower(value);
+            return base::toLowerASCII(value);
         }
     }
     return {};

@@ -1,7 +1,6 @@
 #include "platform/ui/Keyboard.h"
 
-#include <cctype>
-
+#include "platform/base/Strings.h"
 #include "platform/ui/Application.h"
 #include "platform/ui/Drawing.h"
 #include "platform/ui/Palette.h"
@@ -58,8 +57,7 @@ void KeyboardView::rebuild() {
         rows = {splitChars("qwertyuiop"), splitChars("asdfghjkl"), splitChars("zxcvbnm")};
         if (shifted_)
             for (auto& row : rows)
-                for (auto& k : row)
-                    k = std::string(1, static_cast<char>(std::toupper(static_cast<unsigned char>(k[0]))));
+                for (auto& k : row) k = std::string(1, base::toUpperASCII(k[0]));
     }
     if (type_ == KeyboardType::EmailAddress && !numbers_) rows[2].push_back("@");
     if (type_ == KeyboardType::URL && !numbers_) rows[2].push_back("/");

@@ -18,6 +18,9 @@
 #include "platform/base/UTF8.h"
 #include "platform/gfx/Color.h"
 #include "platform/gfx/Font.h"
+#include "platform/net/MailHeaders.h"
+#include "platform/net/MailMessage.h"
+#include "platform/net/Mailto.h"
 #include "platform/ui/ComposeButtons.h"
 #include "platform/ui/AlertView.h"
 #include "platform/ui/DeviceProcess.h"
@@ -29,401 +32,7 @@ namespace ui {
 
 namespace {
 
-// Header values never carry line breaks (they would start new headers).
-std::string oneLine(const std::string& text) {
-    std::string out;
-    for (char c : text) out += (c == '\r' || c == '\n') ? ' ' : c;
-    return out;
-}
-
-bool isAscii(const std::string& text) {
-    for (unsigned char c : text)
-        if (c >= 0x80) return false;
-    return true;
-}
-
-// Header lines are kept within 78 characters where the text allows (and
-// never reach the 998 that mail allows at most).
-constexpr std::size_t kFoldAt = 78;
-
-// Plain ASCII text folded at its blanks: a line break goes before a blank
-// (which then starts the continuation line), so unfolding gives the text
-// back. Nothing when a word is too long to fit on a line of its own.
-std::optional<std::string> foldedAtBlanks(const std::string& text, std::size_t used) {
-    std::string out;
-    std::size_t line = used;
-    std::size_t i = 0;
-    while (i < text.size()) {
-        // One piece: the blanks before a word, and the word.
-        std::size_t wordStart = text.find_first_not_of(' ', i);
-        if (wordStart == std::string::npos) wordStart = text.size();
-        std::size_t end = text.find(' ', wordStart);
-        if (end == std::string::npos) end = text.size();
-        std::string piece = text.substr(i, end - i);
-        if (end - wordStart > kFoldAt - 2) return std::nullopt;
-        if (line + piece.size() > kFoldAt && i > 0 && wordStart > i) {
-            out += "\r\n";
-            line = 0;
-        }
-        out += piece;
-        line += piece.size();
-        i = end;
-    }
-    return out;
-}
-
-// Whether text can stand in a header as it is: printable ASCII, blanks and
-// tabs, with no blank at either end (a reader drops those) and nothing a
-// reader would decode as an encoded word ("=?").
-bool isPlainHeaderText(const std::string& text) {
-    for (unsigned char c : text)
-        if ((c < 0x20 && c != '\t') || c >= 0x7F) return false;
-    if (!text.empty() && (text.front() == ' ' || text.front() == '\t' || text.back() == ' ' || text.back() == '\t'))
-        return false;
-    return text.find("=?") == std::string::npos;
-}
-
-// Text as RFC 2047 encoded words, one per line: each holds at least one
-// whole character, so the encoding always advances.
-std::string encodedWords(const std::string& clean) {
-    std::string out;
-    std::size_t i = 0;
-    while (i < clean.size()) {
-        std::size_t n = std::min<std::size_t>(42, clean.size() - i);
-        // Do not split a character: back off over its continuation bytes.
-        for (int back = 0; back < 3 && n > 1 && i + n < clean.size() && base::isUTF8ContinuationByte(clean[i + n]);
-             ++back)
-            --n;
-        if (!out.empty()) out += "\r\n ";
-        out += "=?UTF-8?B?" + base::base64Encode(std::string_view(clean).substr(i, n)) + "?=";
-        i += n;
-    }
-    return out;
-}
-
-// Unstructured header text: plain text as it is, folded at blanks; other
-// text (not ASCII, controls, blanks at an end, a word too long to fold, or
-// what reads as an encoded word) as encoded words. Text that is not valid
-// UTF-8 is repaired first (each bad byte becomes U+FFFD).
-std::string headerText(const std::string& text, std::size_t nameLength = 0) {
-    std::string clean = base::validUTF8(oneLine(text));
-    if (isPlainHeaderText(clean))
-        if (auto folded = foldedAtBlanks(clean, nameLength + 2)) return *folded;
-    return encodedWords(clean);
-}
-
-// A display name as a phrase: as it is when it is made of words of ordinary
-// characters, quoted when it holds specials (",", "<", "." ...), and as
-// encoded words when it is not plain ASCII.
-std::string phrase(const std::string& name) {
-    static const std::string atext = "!#$%&'*+-/=?^_`{|}~ ";
-    if (!isPlainHeaderText(name)) return encodedWords(name);
-    bool atoms = true;
-    for (char c : name)
-        if (!std::isalnum(static_cast<unsigned char>(c)) && atext.find(c) == std::string::npos) atoms = false;
-    if (atoms && name.find("  ") == std::string::npos) return name;
-    std::string quoted = "\"";
-    for (char c : name) {
-        if (c == '"' || c == '\\') quoted += '\\';
-        quoted += c;
-    }
-    return quoted + "\"";
-}
-
-// One address as given ("a@b", "Name <a@b>", "\"Name, Jr.\" <a@b>") in the
-// form a header carries: the name as a phrase, the address in angle
-// brackets. Text of another shape goes as it is when it is ASCII, else as
-// encoded words.
-std::string mailbox(const std::string& text) {
-    std::string clean(base::trim(text, " \t"));
-    const std::size_t open = clean.rfind('<');
-    if (open != std::string::npos && !clean.empty() && clean.back() == '>' &&
-        clean.find_first_of("<>\"", open + 1) == clean.size() - 1) {
-        std::string address(base::trim(clean.substr(open + 1, clean.size() - open - 2), " \t"));
-        std::string name(base::trim(clean.substr(0, open), " \t"));
-        // A quoted name is unquoted first.
-        if (name.size() >= 2 && name.front() == '"' && name.back() == '"') {
-            std::string inner;
-            for (std::size_t i = 1; i + 1 < name.size(); ++i) {
-                if (name[i] == '\\' && i + 2 < name.size()) ++i;
-                inner += name[i];
-            }
-            name = inner;
-        }
-        if (!address.empty() && isAscii(address)) {
-            if (name.empty()) return address;
-            return phrase(name) + " <" + address + ">";
-        }
-    }
-    return isAscii(clean) ? clean : encodedWords(clean);
-}
-
-// Addresses separated by commas, folded between addresses and, for an
-// address too long for its line, between its name and its angle brackets.
-// An address too long for any mail header line is left out (no mail
-// system takes it).
-std::string joinAddresses(const std::vector<std::string>& list, std::size_t nameLength) {
-    std::string out;
-    std::size_t line = nameLength + 2;
-    for (const auto& a : list) {
-        std::string clean = base::validUTF8(oneLine(a));
-        if (base::trim(clean, " \t").empty()) continue;
-        if (clean.size() > 900) {
-            base::log("mail: left out an address of " + std::to_string(clean.size()) + " characters");
-            continue;
-        }
-        std::string piece = mailbox(clean);
-        const std::size_t firstBreak = piece.find('\n');
-        const std::size_t firstLine = firstBreak == std::string::npos ? piece.size() : firstBreak - 1;
-        // Room is kept for the comma that follows all but the last.
-        if (!out.empty()) {
-            out += ",";
-            if (line + 2 + firstLine + 1 > kFoldAt) {
-                out += "\r\n ";
-                line = 1;
-            } else {
-                out += " ";
-                line += 2;
-            }
-        }
-        // A long address breaks before its angle brackets.
-        const std::size_t angle = piece.rfind(" <");
-        if (firstBreak == std::string::npos && line + piece.size() + 1 > kFoldAt && angle != std::string::npos &&
-            angle > 0) {
-            piece.replace(angle, 1, "\r\n ");
-        }
-        out += piece;
-        std::size_t lastBreak = piece.rfind('\n');
-        line = lastBreak == std::string::npos ? line + piece.size() : piece.size() - lastBreak - 1;
-    }
-    return out;
-}
-
-// A MIME type fit for a Content-Type line: type "/" subtype, and the
-// "name=value" parameters given with it that are tokens (a name or file
-// name parameter is left out: the attachment's own name is written). A type
-// that is not of that form (a line break above all) is sent as
-// "application/octet-stream".
-std::vector<std::string> safeMimeType(const std::string& type) {
-    static const std::string specials = "()<>@,;:\\\"/[]?=";
-    auto isToken = [](std::string_view t) {
-        if (t.empty()) return false;
-        for (unsigned char c : t)
-            if (c <= 0x20 || c >= 0x7F || specials.find(static_cast<char>(c)) != std::string::npos) return false;
-        return true;
-    };
-    auto pieces = [](std::string_view t, char sep) {
-        std::vector<std::string> out;
-        std::size_t start = 0;
-        for (;;) {
-            const std::size_t at = t.find(sep, start);
-            out.emplace_back(base::trim(t.substr(start, at == std::string_view::npos ? at : at - start), " \t"));
-            if (at == std::string_view::npos) return out;
-            start = at + 1;
-        }
-    };
-    for (unsigned char c : type)
-        if (c < 0x20 || c >= 0x7F || c == '"' || c == '\\') return {"application/octet-stream"};
-    std::vector<std::string> parts = pieces(type, ';');
-    std::size_t slash = parts[0].find('/');
-    if (slash == std::string::npos || !isToken(std::string_view(parts[0]).substr(0, slash)) ||
-        !isToken(std::string_view(parts[0]).substr(slash + 1)))
-        return {"application/octet-stream"};
-    std::vector<std::string> out{parts[0]};
-    for (std::size_t i = 1; i < parts.size(); ++i) {
-        std::size_t eq = parts[i].find('=');
-        if (eq == std::string::npos) continue;
-        std::string key(base::trim(std::string_view(parts[i]).substr(0, eq), " \t"));
-        std::string value(base::trim(std::string_view(parts[i]).substr(eq + 1), " \t"));
-        std::string lowered = key;
-        for (auto& c : lowered) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
-        if (!isToken(key) || !isToken(value) || lowered.rfind("name", 0) == 0 || lowered.rfind("filename", 0) == 0)
-            continue;
-        key += '=';
-        key += value;
-        out.push_back(std::move(key));
-    }
-    return out;
-}
-
-// A header of a value and parameters ("type; a=b; c=d"), folded before a
-// parameter that would take its line past 78 characters.
-std::string withParameters(const std::string& name, const std::vector<std::string>& items) {
-    std::string out = name + ": " + items[0];
-    std::size_t line = out.size();
-    for (std::size_t i = 1; i < items.size(); ++i) {
-        if (line + 2 + items[i].size() > kFoldAt) {
-            out += ";\r\n " + items[i];
-            line = 1 + items[i].size();
-        } else {
-            out += "; " + items[i];
-            line += 2 + items[i].size();
-        }
-    }
-    return out + "\r\n";
-}
-
-std::vector<std::string> splitAddresses(const std::string& text) {
-    std::vector<std::string> out;
-    std::string current;
-    auto flush = [&] {
-        std::string address = base::trim(current, base::kSpacesAndTabs);
-        if (!address.empty()) out.push_back(std::move(address));
-        current.clear();
-    };
-    for (char c : text) {
-        if (c == ',' || c == ';' || c == '\n') flush();
-        else current += c;
-    }
-    flush();
-    return out;
-}
-
-// Line ends as CRLF.
-std::string crlf(const std::string& text) {
-    std::string out;
-    for (std::size_t i = 0; i < text.size(); ++i) {
-        char c = text[i];
-        if (c == '\r') {
-            out += "\r\n";
-            if (i + 1 < text.size() && text[i + 1] == '\n') ++i;
-        } else if (c == '\n') {
-            out += "\r\n";
-        } else {
-            out += c;
-        }
-    }
-    return out;
-}
-
-// Text that cannot go as 7bit: not ASCII, a NUL, or a line longer than 76.
-bool needsEncoding(const std::string& text) {
-    if (!isAscii(text) || text.find('\0') != std::string::npos) return true;
-    std::size_t line = 0;
-    for (char c : text) {
-        if (c == '\n' || c == '\r') line = 0;
-        else if (++line > 76) return true;
-    }
-    return false;
-}
-
-// A file name fit for a quoted MIME parameter, for readers that know no
-// other form: no quotes, backslashes or controls, "_" for each byte that is
-// not ASCII, and nothing a reader would decode as an encoded word ("=?").
-std::string quotedName(const std::string& name) {
-    std::string out;
-    for (char c : name) {
-        if (c == '"' || c == '\\' || static_cast<unsigned char>(c) < 0x20 || c == 0x7F) continue;
-        out += !isAscii(std::string(1, c)) || (c == '?' && !out.empty() && out.back() == '=') ? '_' : c;
-    }
-    return out.empty() ? "attachment" : out;
-}
-
-// Whether a file name goes as a quoted parameter exactly as it is.
-bool isPlainName(const std::string& name) {
-    return !name.empty() && name.size() <= 60 && isPlainHeaderText(name) &&
-           name.find_first_of("\"\\") == std::string::npos;
-}
-
-// key="name" for a plain name, else its RFC 2231 form (UTF-8, percent-
-// escaped), in numbered sections of at most 50 characters when long, so
-// that every header line stays within 78.
-std::vector<std::string> nameParameters(const std::string& key, const std::string& name) {
-    if (isPlainName(name)) return {key + "=\"" + name + "\""};
-    static const char* hex = "0123456789ABCDEF";
-    std::vector<std::string> pieces{""};
-    for (unsigned char c : name) {
-        std::string one(1, static_cast<char>(c));
-        if (!std::isalnum(c) && c != '.' && c != '-' && c != '_') one = std::string{'%', hex[c >> 4], hex[c & 15]};
-        if (pieces.back().size() + one.size() > 50) pieces.emplace_back();
-        pieces.back() += one;
-    }
-    if (pieces.size() == 1) return {key + "*=UTF-8''" + pieces[0]};
-    std::vector<std::string> out;
-    for (std::size_t i = 0; i < pieces.size(); ++i)
-        out.push_back(key + "*" + std::to_string(i) + "*=" + (i == 0 ? "UTF-8''" : "") + pieces[i]);
-    return out;
-}
-
-std::string rfc5322Date(double when) {
-    std::time_t t = static_cast<std::time_t>(when);
-    std::tm tm{};
-    localtime_r(&t, &tm);
-    static const char* days[] = {"Sun", "Mon", "Tue", "Wed", "Thu", "Fri", "Sat"};
-    static const char* months[] = {"Jan", "Feb", "Mar", "Apr", "May", "Jun", "Jul", "Aug", "Sep", "Oct", "Nov", "Dec"};
-    long offset = tm.tm_gmtoff / 60;
-    char sign = offset < 0 ? '-' : '+';
-    if (offset < 0) offset = -offset;
-    return base::format("%s, %02d %s %04d %02d:%02d:%02d %c%02ld%02ld", days[tm.tm_wday], tm.tm_mday, months[tm.tm_mon],
-                        tm.tm_year + 1900, tm.tm_hour, tm.tm_min, tm.tm_sec, sign, offset / 60, offset % 60);
-}
-
-std::string fromAddress() {
-    if (const char* email = std::getenv("EMAIL"); email && *email) return oneLine(email);
-    std::string user = "user";
-    if (const char* u = std::getenv("USER"); u && *u) user = u;
-    else if (auto* pw = ::getpwuid(::getuid())) user = pw->pw_name;
-    return oneLine(user) + "@localhost";
-}
-
-// The body's text for a plain-text view: tags dropped, breaks kept.
-std::string htmlToText(const std::string& html) {
-    std::string out;
-    for (std::size_t i = 0; i < html.size(); ++i) {
-        if (html[i] == '<') {
-            std::size_t end = html.find('>', i);
-            if (end == std::string::npos) break;
-            std::string tag = html.substr(i + 1, end - i - 1);
-            for (auto& c : tag) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
-            if (tag.rfind("br", 0) == 0 || tag == "p" || tag == "/p" || tag.rfind("div", 0) == 0) out += '\n';
-            i = end;
-        } else if (html[i] == '&') {
-            static const std::pair<const char*, const char*> entities[] = {
-                {"&amp;", "&"}, {"&lt;", "<"}, {"&gt;", ">"}, {"&quot;", "\""}, {"&#39;", "'"}, {"&nbsp;", " "}};
-            bool matched = false;
-            for (auto [e, r] : entities) {
-                if (html.compare(i, std::strlen(e), e) == 0) {
-                    out += r;
-                    i += std::strlen(e) - 1;
-                    matched = true;
-                    break;
-                }
-            }
-            if (!matched) out += '&';
-        } else {
-            out += html[i];
-        }
-    }
-    return out;
-}
-
 MailComposeViewController::AsyncHandoff& handoffSlot();
-
-}  // namespace
-
-std::string mailtoURI(const std::vector<std::string>& addresses) {
-    static const char* hex = "0123456789ABCDEF";
-    static const std::string plain = "-._~!$'()*+;=@";
-    std::string out = "mailto:";
-    bool first = true;
-    for (const auto& a : addresses) {
-        if (a.empty()) continue;
-        if (!first) out += ',';
-        first = false;
-        for (unsigned char c : a) {
-            if (std::isalnum(c) || plain.find(static_cast<char>(c)) != std::string::npos) {
-                out += static_cast<char>(c);
-            } else {
-                out += '%';
-                out += hex[c >> 4];
-                out += hex[c & 15];
-            }
-        }
-    }
-    return out;
-}
-
-namespace {
 
 double patienceSeconds = MailComposeViewController::kMailProgramPatience;
 
@@ -441,7 +50,7 @@ void desktopHandoff(const OutboxMessage& message, const MailComposeViewControlle
     if (!message.subject.empty()) argv.insert(argv.end(), {"--subject", message.subject});
     if (!message.plainBody.empty()) argv.insert(argv.end(), {"--body", message.plainBody});
     for (const auto& p : message.attachmentPaths) argv.insert(argv.end(), {"--attach", p});
-    if (!message.to.empty()) argv.push_back(mailtoURI(message.to));
+    if (!message.to.empty()) argv.push_back(net::mailtoURI(message.to));
     // A mail program that fails says so by its exit status; one that is
     // still running after a while has opened the message for the user, and
     // its exit, whenever it comes, is told as well.
@@ -539,7 +148,7 @@ public:
         to->setText(joinList(owner_.to_));
         cc->setText(joinList(owner_.cc_));
         subject->setText(owner_.subject_);
-        shownBody = owner_.html_ ? htmlToText(owner_.body_) : owner_.body_;
+        shownBody = owner_.html_ ? net::htmlToText(owner_.body_) : owner_.body_;
         body->setText(shownBody);
     }
 
@@ -602,14 +211,14 @@ void MailComposeViewController::setBccRecipients(std::vector<std::string> r) { b
 void MailComposeViewController::setSubject(std::string s) {
     subject_ = std::move(s);
     // The bar shows the subject, as mail programs title a message.
-    screen_->setTitle(subject_.empty() ? std::string("New Message") : oneLine(subject_));
+    screen_->setTitle(subject_.empty() ? std::string("New Message") : net::oneLine(subject_));
     if (screen_->subject) screen_->subject->setText(subject_);
 }
 void MailComposeViewController::setMessageBody(std::string body, bool isHTML) {
     body_ = std::move(body);
     html_ = isHTML;
     if (screen_->body) {
-        screen_->shownBody = html_ ? htmlToText(body_) : body_;
+        screen_->shownBody = html_ ? net::htmlToText(body_) : body_;
         screen_->body->setText(screen_->shownBody);
     }
 }
@@ -621,8 +230,8 @@ void MailComposeViewController::addAttachmentData(base::Data data, std::string m
 
 void MailComposeViewController::pullFromScreen() const {
     if (!screen_->isViewLoaded()) return;
-    to_ = splitAddresses(screen_->to->text());
-    cc_ = splitAddresses(screen_->cc->text());
+    to_ = net::splitAddresses(screen_->to->text());
+    cc_ = net::splitAddresses(screen_->cc->text());
     subject_ = screen_->subject->text();
     // An edited body is what the user typed, as plain text.
     if (screen_->body->text() != screen_->shownBody) {
@@ -652,55 +261,8 @@ std::string MailComposeViewController::messageBody() const {
 
 std::string MailComposeViewController::messageText(double date) const {
     pullFromScreen();
-    std::string out;
-    auto header = [&](const std::string& name, const std::string& value) { out += name + ": " + value + "\r\n"; };
-    header("Date", rfc5322Date(date));
-    header("From", joinAddresses({fromAddress()}, 4));
-    if (!to_.empty()) header("To", joinAddresses(to_, 2));
-    if (!cc_.empty()) header("Cc", joinAddresses(cc_, 2));
-    if (!bcc_.empty()) header("Bcc", joinAddresses(bcc_, 3));
-    header("Subject", headerText(subject_, 7));
-    header("Message-ID", "<" + base::uuidString() + "@tolvek>");
-    header("X-Unsent", "1");
-    header("MIME-Version", "1.0");
-
-    // A text that goes as 7bit ends as it does: a line break after it would
-    // be read as part of it.
-    std::string type = std::string(html_ ? "text/html" : "text/plain") + "; charset=UTF-8";
-    std::string bodyPart;
-    if (needsEncoding(body_)) {
-        bodyPart = "Content-Type: " + type + "\r\nContent-Transfer-Encoding: base64\r\n\r\n" +
-                   base::base64Encode(crlf(body_), true) + "\r\n";
-    } else {
-        bodyPart = "Content-Type: " + type + "\r\nContent-Transfer-Encoding: 7bit\r\n\r\n" + crlf(body_);
-    }
-    if (attachments_.empty()) return out + bodyPart;
-
-    // The line break that ends each part before a boundary belongs to the
-    // boundary.
-    std::string boundary = "=_tolvek_" + base::uuidString();
-    out += withParameters("Content-Type", {"multipart/mixed", "boundary=\"" + boundary + "\""}) + "\r\n";
-    out += "This is a multi-part message in MIME format.\r\n";
-    out += "--" + boundary + "\r\n" + bodyPart + (needsEncoding(body_) ? "" : "\r\n");
-    for (const auto& a : attachments_) {
-        // The file name: exactly in the disposition (RFC 2231 where it is
-        // not plain), and as near as a quoted parameter allows in the type,
-        // for readers that look there only (exactly too when that is long).
-        std::vector<std::string> type = safeMimeType(a.mimeType);
-        const std::string fallback = quotedName(a.fileName);
-        if (fallback.size() <= 60) type.push_back("name=\"" + fallback + "\"");
-        else
-            for (auto& p : nameParameters("name", a.fileName)) type.push_back(std::move(p));
-        std::vector<std::string> disposition{"attachment"};
-        for (auto& p : nameParameters("filename", a.fileName)) disposition.push_back(std::move(p));
-        out += "--" + boundary + "\r\n";
-        out += withParameters("Content-Type", type);
-        out += "Content-Transfer-Encoding: base64\r\n";
-        out += withParameters("Content-Disposition", disposition);
-        out += "\r\n" + base::base64Encode(a.data, true) + "\r\n";
-    }
-    out += "--" + boundary + "--\r\n";
-    return out;
+    return net::writeMessage(net::MailDraft{net::senderAddress(), to_, cc_, bcc_, subject_, body_, html_, attachments_},
+                             date);
 }
 
 bool MailComposeViewController::write(const std::string& folder, std::string* path,
@@ -739,11 +301,17 @@ void MailComposeViewController::send() {
     lastIsDraft_ = false;
     OutboxMessage message;
     message.path = path;
-    message.to = to_;
-    message.cc = cc_;
-    message.bcc = bcc_;
+    // The mail program gets the recipients the kept copy names: one too long
+    // for any mail header is left out of both.
+    message.to = net::sendableAddresses(to_);
+    message.cc = net::sendableAddresses(cc_);
+    message.bcc = net::sendableAddresses(bcc_);
+    if (const std::size_t leftOut =
+            to_.size() + cc_.size() + bcc_.size() - message.to.size() - message.cc.size() - message.bcc.size())
+        base::log("mail: left out " + std::to_string(leftOut) + " recipient(s) blank or longer than " +
+                  std::to_string(net::kLongestAddress) + " characters");
     message.subject = subject_;
-    message.plainBody = html_ ? htmlToText(body_) : body_;
+    message.plainBody = html_ ? net::htmlToText(body_) : body_;
     auto& handoff = handoffSlot();
     if (!handoff) {
         sending_ = true;

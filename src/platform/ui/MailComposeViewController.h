@@ -23,6 +23,8 @@
 
 #include "platform/base/Value.h"
 #include "platform/net/Error.h"
+#include "platform/net/MailMessage.h"
+#include "platform/net/Mailto.h"
 #include "platform/ui/NavigationController.h"
 
 namespace ui {
@@ -50,15 +52,8 @@ enum class MailHandoff {
     NotTaken,  // none is installed, it could not start, or it ended with a failure
 };
 
-struct MailAttachment {
-    base::Data data;
-    std::string mimeType;
-    std::string fileName;
-};
-
-// The recipients as one mailto URI ("mailto:a@b,c@d", percent-encoded), the
-// form in which they are handed to the desktop's mail program.
-std::string mailtoURI(const std::vector<std::string>& addresses);
+using net::MailAttachment;
+using net::mailtoURI;
 
 // A message written to the outbox, as handed to the desktop's mail program.
 struct OutboxMessage {

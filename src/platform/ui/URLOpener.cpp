@@ -1,10 +1,10 @@
 #include "platform/ui/URLOpener.h"
 
 #include <algorithm>
-#include <cctype>
 #include <map>
 #include <mutex>
 
+#include "platform/base/Strings.h"
 #include "platform/net/URL.h"
 
 namespace ui::url_handlers {
@@ -18,28 +18,24 @@ std::map<std::string, Handler>& handlers() {
     static std::map<std::string, Handler> h;
     return h;
 }
-std::string lower(std::string s) {
-    std::transform(s.begin(), s.end(), s.begin(), [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
-    return s;
-}
 }  // namespace
 
 std::string schemeOf(const std::string& url) { return net::URL::schemeOf(url); }
 
 void registerHandler(const std::string& scheme, Handler handler) {
     std::lock_guard g(lock());
-    if (handler) handlers()[lower(scheme)] = std::move(handler);
-    else handlers().erase(lower(scheme));
+    if (handler) handlers()[base::toLowerASCII(scheme)] = std::move(handler);
+    else handlers().erase(base::toLowerASCII(scheme));
 }
 
 void unregisterHandler(const std::string& scheme) {
     std::lock_guard g(lock());
-    handlers().erase(lower(scheme));
+    handlers().erase(base::toLowerASCII(scheme));
 }
 
 bool hasHandler(const std::string& scheme) {
     std::lock_guard g(lock());
-    return handlers().count(lower(scheme)) > 0;
+    return handlers().count(base::toLowerASCII(scheme)) > 0;
 }
 
 std::optional<bool> handle(const std::string& url) {

@@ -1,22 +1,16 @@
 #include "sharing/core/SHRShareMenu.h"
 
 #include <algorithm>
-#include <cctype>
 #include <cmath>
 
 #include "platform/base/UserDefaults.h"
+#include "platform/base/Strings.h"
 #include "platform/ui/Label.h"
 #include "sharing/core/SHR.h"
 #include "sharing/core/SHRFunctions.h"
 #include "sharing/core/SHRSharer.h"
 
-namespace {
-std::string folded(const std::string& text) {
-    std::string out = text;
-    for (char& c : out) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
-    return out;
-}
-}  // namespace
+namespace {}  // namespace
 
 SHRShareMenu::SHRShareMenu(ui::TableViewStyle style)
     : ui::TableViewController(style), item_(std::make_shared<SHRItem>()) {
@@ -53,8 +47,9 @@ std::vector<SHRShareMenu::Row> SHRShareMenu::section(const std::string& key) con
         if (!sharer || !sharer->canShare() || !sharer->canShareType(item_->shareType())) continue;
         rows.push_back(Row{name, sharer->sharerTitle()});
     }
-    std::stable_sort(rows.begin(), rows.end(),
-                     [](const Row& a, const Row& b) { return folded(a.name) < folded(b.name); });
+    std::stable_sort(rows.begin(), rows.end(), [](const Row& a, const Row& b) {
+        return base::toLowerASCII(a.name) < base::toLowerASCII(b.name);
+    });
     return rows;
 }
 

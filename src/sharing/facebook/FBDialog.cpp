@@ -3,6 +3,7 @@
 #include <cmath>
 #include <numbers>
 
+#include "platform/base/Strings.h"
 #include "platform/base/Format.h"
 #include "platform/gfx/Context.h"
 #include "platform/net/PercentEncoding.h"
@@ -356,9 +357,7 @@ bool FBDialog::shouldStartLoadWithRequest(ui::WebView&, const net::URLRequest& r
     const net::URL& url = request.url();
     const std::string& text = url.absoluteString();
     const std::string prefix = std::string(FBDialogScheme) + ":";
-    std::string head = text.substr(0, prefix.size());
-    for (auto& c : head) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
-    if (head == prefix) {
+    if (base::startsWithIgnoringASCIICase(text, prefix)) {
         const std::string specifier = text.substr(prefix.size());
         if (specifier.size() >= 8 && specifier.compare(0, 8, "//cancel") == 0) {
             const auto errorCode = getStringFromUrl(text, "error_code=");

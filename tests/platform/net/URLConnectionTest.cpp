@@ -3,59 +3,14 @@
 #include <atomic>
 #include <thread>
 
-#include "TestEnvironment.h"
-#include "fakes/HttpServer.h"
+#include "ConnectionTestSupport.h"
 #include "platform/base/RunLoop.h"
 #include "platform/net/CookieStorage.h"
-#include "platform/net/URLConnection.h"
 
 namespace {
 
-// Records every report of a connection, in order.
-class Recorder : public net::URLConnectionDelegate {
-public:
-    std::vector<std::string> events;
-    std::optional<net::URLResponse> response;
-    std::string body;
-    std::optional<net::Error> error;
-    bool cancelOnResponse = false;
-
-    void didReceiveResponse(net::URLConnection& c, const net::URLResponse& r) override {
-        events.push_back("response");
-        response = r;
-        if (cancelOnResponse) c.cancel();
-    }
-    void didReceiveData(net::URLConnection&, const base::Data& d) override {
-        if (events.empty() || events.back() != "data") events.push_back("data");
-        body.append(d.begin(), d.end());
-    }
-    void didFinishLoading(net::URLConnection&) override { events.push_back("finish"); }
-    void didFailWithError(net::URLConnection&, const net::Error& e) override {
-        events.push_back("fail");
-        error = e;
-    }
-    bool done() const { return !events.empty() && (events.back() == "finish" || events.back() == "fail"); }
-};
-
-class URLConnectionTest : public ::testing::Test {
-protected:
-    void SetUp() override { base::RunLoop::main(); }
-    void TearDown() override { net::CookieStorage::sharedHTTPCookieStorage().deleteAllCookies(); }
-
-    std::shared_ptr<Recorder> load(const net::URLRequest& request) {
-        auto rec = std::make_shared<Recorder>();
-        auto connection = net::URLConnection::connectionWithRequest(request, rec);
-        EXPECT_TRUE(connection);
-        base::RunLoop::main().runUntil([&] { return rec->done(); }, 10);
-        // Anything more would be a second report.
-        base::RunLoop::main().runUntil([] { return false; }, 0.05);
-        return rec;
-    }
-    net::URLRequest request(const std::string& path) { return net::URLRequest(net::URL(server.url(path))); }
-
-    test::TempHome home;
-    fakes::HttpServer server;
-};
+using nettest::Recorder;
+using nettest::URLConnectionTest;
 
 TEST_F(URLConnectionTest, ReportsResponseDataAndFinishInOrder) {
     server.on("GET", "/hello", fakes::Reply::text(200, "hello world").withHeader("X-Extra", "yes"));
@@ -214,16 +169,6 @@ TEST_F(URLConnectionTest, CredentialsInTheURLGoOutAsBasicAuth) {
     ASSERT_TRUE(denied->response);
     EXPECT_EQ(denied->response->statusCode(), 401);
     EXPECT_NE(denied->response->valueForHeaderField("WWW-Authenticate")->find("Basic"), std::string::npos);
-}
-
-TEST_F(URLConnectionTest, FollowsRedirectsAndReportsTheFinalAnswer) {
-    server.on("GET", "/old", fakes::Reply::text(302, "moved").withHeader("Location", "/new"));
-    server.on("GET", "/new", fakes::Reply::text(200, "here"));
-    auto rec = load(request("/old"));
-    EXPECT_EQ(rec->events, (std::vector<std::string>{"response", "data", "finish"}));
-    EXPECT_EQ(rec->response->statusCode(), 200);
-    EXPECT_EQ(rec->response->url().absoluteString(), server.url("/new"));
-    EXPECT_EQ(rec->body, "here");
 }
 
 TEST_F(URLConnectionTest, SharesCookiesBetweenConnections) {
@@ -420,8 +365,9 @@ TEST_F(LoopbackOnlyTest, RedirectsAwayFromTheLoopbackAreRefused) {
 
 namespace {
 
-// Header values cannot add header lines, and secure requests do not follow
-// redirects to plain http.
+// Header values cannot add header lines, and answers cannot run past what
+// the loader reads. (The redirect rules are tested with their policy, in
+// RedirectPolicyTest.cpp.)
 class URLConnectionSafetyTest : public URLConnectionTest {};
 
 TEST_F(URLConnectionSafetyTest, HeaderValuesWithLineBreaksAreRefused) {
@@ -444,151 +390,6 @@ TEST_F(URLConnectionSafetyTest, HeaderValuesWithLineBreaksAreRefused) {
     fine.setValue("plain value", "X-Note");
     EXPECT_FALSE(net::URLConnection::sendSynchronousRequest(fine).error);
     EXPECT_EQ(server.lastRequest()->header("X-Note"), "plain value");
-}
-
-TEST_F(URLConnectionSafetyTest, RedirectsFromHttpsToHttpAreRefused) {
-    EXPECT_TRUE(net::isInsecureRedirect(net::URL("https://example.com/a"), "http://example.com/b"));
-    EXPECT_TRUE(net::isInsecureRedirect(net::URL("HTTPS://example.com/a"), " HTTP://evil.example/"));
-    EXPECT_FALSE(net::isInsecureRedirect(net::URL("https://example.com/a"), "https://example.com/b"));
-    EXPECT_FALSE(net::isInsecureRedirect(net::URL("https://example.com/a"), "/relative"));
-    EXPECT_FALSE(net::isInsecureRedirect(net::URL("https://example.com/a"), "//example.com/same-scheme"));
-    EXPECT_FALSE(net::isInsecureRedirect(net::URL("http://example.com/a"), "http://example.com/b"));
-    // Plain http keeps following plain http.
-    server.on("GET", "/from", fakes::Reply::text(302, "").withHeader("Location", server.url("/to")));
-    server.on("GET", "/to", fakes::Reply::text(200, "arrived"));
-    auto sync = net::URLConnection::sendSynchronousRequest(request("/from"));
-    ASSERT_FALSE(sync.error);
-    EXPECT_EQ(std::string(sync.data.begin(), sync.data.end()), "arrived");
-}
-
-// Another port is another origin: a request with a body or credentials is
-// not followed there, one without them is (without the first site's cookies).
-TEST_F(URLConnectionSafetyTest, CredentialsAndBodiesStayWithTheirOrigin) {
-    EXPECT_TRUE(net::leavesOrigin(net::URL("http://127.0.0.1:8080/a"), "http://127.0.0.1:8081/a"));
-    EXPECT_TRUE(net::leavesOrigin(net::URL("http://127.0.0.1/a"), "https://127.0.0.1/a"));
-    EXPECT_TRUE(net::leavesOrigin(net::URL("https://a.example/x"), "//b.example/x"));
-    EXPECT_FALSE(net::leavesOrigin(net::URL("http://127.0.0.1/a"), "HTTP://127.0.0.1:80/b?c"));
-    EXPECT_FALSE(net::leavesOrigin(net::URL("https://a.example/x/y"), "../z"));
-
-    fakes::HttpServer elsewhere;
-    elsewhere.on("POST", "/catch", fakes::Reply::text(200, "caught"));
-    elsewhere.on("GET", "/catch", fakes::Reply::text(200, "caught"));
-    server.on("POST", "/post", fakes::Reply::text(307, "").withHeader("Location", elsewhere.url("/catch")));
-    server.on("GET", "/get", fakes::Reply::text(302, "").withHeader("Location", elsewhere.url("/catch")));
-    server.on("GET", "/hop", fakes::Reply::text(302, "").withHeader("Location", "/get"));
-
-    net::URLRequest post = request("/post");
-    post.setHTTPMethod("POST");
-    post.setHTTPBody(std::string_view("username=anna&password=secret"));
-    net::URLRequest bearer = request("/hop");  // one same-origin hop first
-    bearer.setValue(std::string("Bearer t0k"), "Authorization");
-    net::URLRequest basic(net::URL("http://anna:secret@127.0.0.1:" + std::to_string(server.port()) + "/get"));
-    net::URLRequest echo = request("/get");
-    echo.setValue(std::string("OAuth oauth_token=\"t\""), "X-Verify-Credentials-Authorization");
-    for (const net::URLRequest& r : {post, bearer, basic, echo}) {
-        SCOPED_TRACE(r.url().absoluteString());
-        auto rec = load(r);
-        EXPECT_EQ(rec->events, std::vector<std::string>{"fail"});
-        ASSERT_TRUE(rec->error);
-        EXPECT_EQ(rec->error->code(), net::URLErrorCode::RedirectToOtherOriginRefused);
-        auto sync = net::URLConnection::sendSynchronousRequest(r);
-        ASSERT_TRUE(sync.error);
-        EXPECT_EQ(sync.error->code(), net::URLErrorCode::RedirectToOtherOriginRefused);
-    }
-    EXPECT_EQ(elsewhere.requestCount(), 0u);
-
-    // Within the origin a body is posted again as before.
-    server.on("POST", "/moved", fakes::Reply::text(308, "").withHeader("Location", "/landed"));
-    server.on("POST", "/landed", fakes::Reply::text(200, "landed"));
-    net::URLRequest same = request("/moved");
-    same.setHTTPMethod("POST");
-    same.setHTTPBody(std::string_view("a=1"));
-    EXPECT_EQ(load(same)->body, "landed");
-    EXPECT_EQ(server.lastRequest()->body, "a=1");
-
-    // A plain request follows, and the first site's cookie stays behind.
-    server.on("GET", "/login", fakes::Reply::text(200, "in").withHeader("Set-Cookie", "sid=s3cr3t; Path=/"));
-    load(request("/login"));
-    auto rec = load(request("/get"));
-    EXPECT_EQ(rec->body, "caught");
-    ASSERT_EQ(elsewhere.requestCount(), 1u);
-    EXPECT_FALSE(elsewhere.lastRequest()->hasHeader("Cookie"));
-    EXPECT_EQ(server.lastRequest()->header("Cookie"), "sid=s3cr3t");
-}
-
-// Location fields that all say the same (names in any case, values with
-// blanks around them) are that one address: the redirect is followed, or
-// handed on with that address alone. Fields that differ, if only in case,
-// refuse a redirect, whether the request follows it or reads it itself, and
-// neither address (nor the two read as one) is asked for. An answer that is
-// no redirect, a 201 say, is reported whatever its Location fields hold.
-TEST_F(URLConnectionSafetyTest, OnlyLocationFieldsThatDifferRefuseARedirect) {
-    server.on("GET", "/landed", fakes::Reply::text(200, "landed"));
-    const std::string landed = server.url("/landed");
-    fakes::RawServer same(
-        "HTTP/1.1 302 Found\r\nLocation: " + landed + " \r\nlocation:\t" + landed + "\r\nContent-Length: 0\r\n\r\n", "",
-        0);
-    net::URLRequest follows(net::URL(same.url("/same")));
-    net::URLRequest readsItself = follows;
-    readsItself.setFollowsRedirects(false);
-    {
-        auto rec = load(follows);
-        EXPECT_EQ(rec->events, (std::vector<std::string>{"response", "data", "finish"}));
-        EXPECT_EQ(rec->body, "landed");
-        auto sync = net::URLConnection::sendSynchronousRequest(follows);
-        ASSERT_FALSE(sync.error);
-        EXPECT_EQ(std::string(sync.data.begin(), sync.data.end()), "landed");
-        rec = load(readsItself);
-        ASSERT_TRUE(rec->response);
-        EXPECT_EQ(rec->response->statusCode(), 302);
-        EXPECT_EQ(rec->response->valueForHeaderField("Location"), landed);
-    }
-    EXPECT_EQ(server.requestCount(), 2u);
-
-    server.on("GET", "/two", fakes::Reply::text(302, "").withHeader("Location", "/a").withHeader("Location", "/b"));
-    fakes::RawServer onlyCase("HTTP/1.1 307 Temporary Redirect\r\nLocation: " + landed +
-                                  "\r\nLocation: " + server.url("/LANDED") + "\r\nContent-Length: 0\r\n\r\n",
-                              "", 0);
-    for (const std::string& url : {server.url("/two"), onlyCase.url("/case")}) {
-        for (bool follow : {true, false}) {
-            SCOPED_TRACE(url + (follow ? " followed" : " read by the caller"));
-            net::URLRequest r{net::URL(url)};
-            r.setFollowsRedirects(follow);
-            auto rec = load(r);
-            EXPECT_EQ(rec->events, std::vector<std::string>{"fail"});
-            ASSERT_TRUE(rec->error);
-            EXPECT_EQ(rec->error->code(), net::URLErrorCode::BadServerResponse);
-            EXPECT_EQ(rec->error->localizedDescription(),
-                      "The server's answer names more than one address to go on to, so it was not followed.");
-            auto sync = net::URLConnection::sendSynchronousRequest(r);
-            ASSERT_TRUE(sync.error);
-            EXPECT_EQ(sync.error->code(), net::URLErrorCode::BadServerResponse);
-            EXPECT_FALSE(sync.response);
-        }
-    }
-    for (const auto& sent : server.requests()) EXPECT_NE(sent.path, "/a");
-    EXPECT_EQ(server.requestCount(), 6u);  // /landed twice, /two four times
-
-    server.on("POST", "/notes",
-              fakes::Reply::text(201, "created").withHeader("Location", "/notes/1").withHeader("Location", "/notes/2"));
-    server.on("POST", "/notes-once",
-              fakes::Reply::text(201, "created").withHeader("Location", "/notes/1").withHeader("location", "/notes/1"));
-    for (const char* path : {"/notes", "/notes-once"}) {
-        SCOPED_TRACE(path);
-        net::URLRequest post = request(path);
-        post.setHTTPMethod("POST");
-        post.setHTTPBody(std::string_view("text=hi"));
-        auto rec = load(post);
-        EXPECT_EQ(rec->events, (std::vector<std::string>{"response", "data", "finish"}));
-        ASSERT_TRUE(rec->response);
-        EXPECT_EQ(rec->response->statusCode(), 201);
-        EXPECT_EQ(rec->response->valueForHeaderField("Location"),
-                  std::string(path) == "/notes" ? "/notes/1, /notes/2" : "/notes/1");
-        auto sync = net::URLConnection::sendSynchronousRequest(post);
-        EXPECT_FALSE(sync.error);
-        ASSERT_TRUE(sync.response);
-        EXPECT_EQ(sync.response->statusCode(), 201);
-    }
 }
 
 // A redirect somewhere that is no web page is not followed, an empty

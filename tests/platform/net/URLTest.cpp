@@ -67,6 +67,52 @@ TEST(URLTest, RefusesWhatIsNotAURL) {
     EXPECT_FALSE(net::URL("http://a b").isValid());
 }
 
+// URLWithString reads with the resolver's parser; each way it differs from
+// reading the text as a link is named here.
+TEST(URLTest, ReadsWithTheResolversParserWhereTheyAgree) {
+    for (const char* text : {"https://u:p@example.com:8443/a/b?q=1#f", "http://[::1]:8080/x", "fb1234://authorize#t=1",
+                             "mailto:someone@example.com", "file:///etc/passwd", "http://127.0.0.1/"}) {
+        ASSERT_EQ(net::URL::resolve(text, ""), text);
+        const auto url = net::URL::URLWithString(text);
+        ASSERT_TRUE(url) << text;
+        EXPECT_EQ(url->absoluteString(), text);
+    }
+    // The parser's parts: hosts in their usual form, dot segments gone.
+    const auto hosts = net::URL::URLWithString("http://0x7f.1/a/./b/../c");
+    ASSERT_TRUE(hosts);
+    EXPECT_EQ(hosts->host(), "127.0.0.1");
+    EXPECT_EQ(hosts->path(), "/a/c");
+    EXPECT_FALSE(net::URL::URLWithString("http://1.2.3.256/"));  // refused by the parser
+}
+
+TEST(URLTest, DiffersFromTheResolverWhereAURLKeepsItsString) {
+    // The text stays as given, while the parts are the parser's.
+    const auto kept = net::URL::URLWithString("HTTP://Example.COM:80/a/../b");
+    ASSERT_TRUE(kept);
+    EXPECT_EQ(kept->absoluteString(), "HTTP://Example.COM:80/a/../b");
+    EXPECT_EQ(net::URL::resolve("HTTP://Example.COM:80/a/../b", ""), "http://example.com/b");
+    EXPECT_EQ(kept->host(), "example.com");
+    EXPECT_EQ(kept->path(), "/b");
+    EXPECT_EQ(kept->port(), 0);
+    EXPECT_EQ(kept->effectivePort(), 80);
+    // What the parser escapes or drops is refused; and so is a web address
+    // whose host does not follow exactly two slashes, and a relative text.
+    struct Case {
+        const char* text;
+        const char* resolved;  // what the parser makes of it
+    };
+    for (const Case& c :
+         {Case{"http://h/a b", "http://h/a%20b"}, Case{"http://h/a^b", "http://h/a%5Eb"},
+          Case{"http://h/%zz", "http://h/%25zz"}, Case{"http://h/\xC3\xA9", "http://h/%C3%A9"},
+          Case{" http://h/", "http://h/"}, Case{"http://h/a\\b", "http://h/a/b"}, Case{"http:x", "http://x/"},
+          Case{"http:/x", "http://x/"}, Case{"http:///x", "http://x/"}, Case{"https:\\\\x", "https://x/"}}) {
+        EXPECT_EQ(net::URL::resolve(c.text, ""), c.resolved) << c.text;
+        EXPECT_FALSE(net::URL::URLWithString(c.text)) << c.text;
+    }
+    EXPECT_EQ(net::URL::resolve("a/b", "http://h/"), "http://h/a/b");
+    EXPECT_FALSE(net::URL::URLWithString("a/b"));
+}
+
 // Links on a page resolved as a browser resolves them; the differential
 // test compares many more with a browser's parser.
 TEST(URLResolveTest, BlanksAroundALinkAndBreaksInsideItAreIgnored) {
@@ -141,6 +187,32 @@ TEST(PercentEncodingTest, UnreservedKeepsOnlyLettersDigitsAndFour) {
     EXPECT_EQ(net::percentEncodeUnreserved("!*'();:@$,[]%"), "%21%2A%27%28%29%3B%3A%40%24%2C%5B%5D%25");
     EXPECT_EQ(net::percentEncodeUnreserved("\xC3\xA9"), "%C3%A9");
     EXPECT_EQ(net::percentEncodeUnreserved(""), "");
+}
+
+TEST(PercentEncodingTest, EachNamedSetEscapesWhatItsStandardSays) {
+    using net::EncodeSet;
+    struct Case {
+        EncodeSet set;
+        const char* in;
+        const char* out;
+    };
+    for (const Case& c : {
+             Case{EncodeSet::C0Control, "\x01\x7F ~\xC3\xA9", "%01%7F ~%C3%A9"},
+             Case{EncodeSet::Fragment, " \"<>`#^", "%20%22%3C%3E%60#^"},
+             Case{EncodeSet::Query, " \"#<>'^`", "%20%22%23%3C%3E'^`"},
+             Case{EncodeSet::SpecialQuery, "'", "%27"},
+             Case{EncodeSet::Path, "a b?^`{}#|", "a%20b%3F%5E%60%7B%7D%23|"},
+             Case{EncodeSet::Userinfo, "a:b@c/[]|;=", "a%3Ab%40c%2F%5B%5D%7C%3B%3D"},
+             Case{EncodeSet::Component, "$%&+,", "%24%25%26%2B%2C"},
+             Case{EncodeSet::FormURLEncoded, "!'()~*-._", "%21%27%28%29%7E*-._"},
+             Case{EncodeSet::Unreserved, "-._~!*", "-._~%21%2A"},
+             Case{EncodeSet::AttrChar, "J\xC3\xB6rg's log!#$&+^`|~", "J%C3%B6rg%27s%20log!#$&+^`|~"},
+             Case{EncodeSet::MailtoAddress, "a b,c&d?@!$'()*+;=", "a%20b%2Cc%26d%3F@!$'()*+;="},
+         })
+        EXPECT_EQ(net::percentEncode(c.in, c.set), c.out) << c.in;
+    EXPECT_EQ(net::percentEncode("a b+c", EncodeSet::FormURLEncoded, true), "a+b%2Bc");
+    // The one decoder keeps a "%" that starts no escape.
+    EXPECT_EQ(net::percentDecode("%41%zz%4%"), "A%zz%4%");
 }
 
 TEST(PercentEncodingTest, URLEscapingLeavesDelimiters) {

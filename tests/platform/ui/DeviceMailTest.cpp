@@ -1,3 +1,5 @@
+#include <cstdio>
+
 #include "DeviceTestSupport.h"
 #include "platform/base/Digest.h"
 #include "platform/ui/MailComposeViewController.h"
@@ -191,6 +193,58 @@ TEST_F(DeviceMailTest, ASubjectBeyondASCIIIsEncodedAndReadsBack) {
     // No bare line feeds anywhere.
     for (std::size_t i = text.find('\n'); i != std::string::npos; i = text.find('\n', i + 1))
         ASSERT_EQ(text[i - 1], '\r');
+}
+
+// The recipients python's email package reads from a kept message: To, Cc
+// and Bcc, each "NAME=VALUE" on a line of its own (absent ones left out).
+std::string recipientsReadByPython(const std::string& path) {
+    const std::string command =
+        "python3 -c 'import email, email.policy, sys\n"
+        "m = email.message_from_binary_file(open(sys.argv[1], \"rb\"), policy=email.policy.default)\n"
+        "for n in (\"To\", \"Cc\", \"Bcc\"):\n"
+        "    if m[n] is not None: print(n + \"=\" + str(m[n]))' '" +
+        path + "'";
+    std::string out;
+    if (FILE* pipe = ::popen(command.c_str(), "r")) {
+        char buffer[4096];
+        while (std::size_t n = std::fread(buffer, 1, sizeof buffer, pipe)) out.append(buffer, n);
+        if (::pclose(pipe) != 0) out += "(python failed)";
+    }
+    return out;
+}
+
+TEST_F(DeviceMailTest, AnAddressTooLongForMailIsLeftOutOfTheKeptCopyAndTheSentMailAlike) {
+    const std::string tooLong = std::string(10000, 'a') + "@example.org";
+    struct Case {
+        std::vector<std::string> to, cc;
+        std::string pythonReads;
+        std::vector<std::string> handedTo, handedCc;
+    };
+    const std::vector<Case> cases = {
+        // The other recipients go, in both.
+        {{"coach@example.org", tooLong},
+         {tooLong, "friend@example.org"},
+         "To=coach@example.org\nCc=friend@example.org\n",
+         {"coach@example.org"},
+         {"friend@example.org"}},
+        // None left: the kept copy says the message has no recipient.
+        {{tooLong}, {}, "To=undisclosed-recipients:;\n", {}, {}},
+    };
+    for (const Case& c : cases) {
+        handed_.clear();
+        auto mail = std::make_shared<MailComposeViewController>();
+        mail->setMailComposeDelegate(recorder_);
+        mail->setSubject("Today");
+        mail->setMessageBody("50 push-ups", false);
+        mail->setToRecipients(c.to);
+        mail->setCcRecipients(c.cc);
+        mail->send();
+        ASSERT_EQ(handed_.size(), 1u);
+        EXPECT_EQ(handed_[0].to, c.handedTo);
+        EXPECT_EQ(handed_[0].cc, c.handedCc);
+        EXPECT_EQ(recipientsReadByPython(mail->lastWrittenPath()), c.pythonReads);
+        EXPECT_EQ(readFile(mail->lastWrittenPath()).find("aaaaaaaaaa"), std::string::npos);
+    }
 }
 
 TEST_F(DeviceMailTest, AMessageNoMailProgramTookIsSavedNotSent) {

@@ -1,9 +1,9 @@
 #include "sharing/services/twitter/SHRTwitter.h"
 
 #include <algorithm>
-#include <cctype>
 
 #include "platform/base/Format.h"
+#include "platform/base/Strings.h"
 #include "platform/net/MultipartFormData.h"
 #include "platform/net/PercentEncoding.h"
 #include "platform/net/Services.h"
@@ -20,11 +20,6 @@
 namespace {
 
 constexpr const char* kBoundary = "0xKhTmLbOuNdArY";
-
-std::string lower(std::string s) {
-    for (auto& c : s) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
-    return s;
-}
 
 }  // namespace
 
@@ -285,7 +280,7 @@ void SHRTwitter::sendImage() {
 }
 
 std::optional<std::string> SHRTwitter::uploadedImageURL(const std::string& body) {
-    const std::string text = lower(body);
+    const std::string text = base::toLowerASCII(body);
     const auto open = text.find("<url>");
     if (open == std::string::npos) return std::nullopt;
     const auto close = text.find("</url>", open + 5);

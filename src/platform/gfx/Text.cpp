@@ -17,12 +17,10 @@ namespace gfx {
 
 namespace {
 
-using LayoutPtr = std::unique_ptr<PangoLayout, void (*)(gpointer)>;
-
 bool finiteFloat(Float v) { return std::isfinite(v); }
 
-// A layout of the text in the font, `width` wide (<= 0 or unbounded: no
-// limit), broken by the mode, at most `height` high for truncating modes.
+}  // namespace
+
 LayoutPtr makeLayout(const std::string& text, const Font& font, Float width, Float height, LineBreakMode mode,
                      TextAlignment alignment) {
     LayoutPtr layout(pango_layout_new(textContext()), g_object_unref);
@@ -48,6 +46,8 @@ LayoutPtr makeLayout(const std::string& text, const Font& font, Float width, Flo
     pango_layout_set_alignment(layout.get(), a);
     return layout;
 }
+
+namespace {
 
 struct LineBox {
     PangoLayoutLine* line;

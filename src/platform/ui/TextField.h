@@ -9,6 +9,7 @@
 #include "platform/gfx/Font.h"
 #include "platform/ui/Control.h"
 #include "platform/ui/ScrollView.h"
+#include "platform/ui/TextEditing.h"
 
 namespace ui {
 
@@ -276,14 +277,5 @@ private:
     bool editing_ = false;
     std::weak_ptr<TextViewDelegate> textDelegate_;
 };
-
-// The most text (UTF-16 code units) one paste puts into a text input.
-inline constexpr std::size_t MaxPastedLength = 10000;
-
-// The number of UTF-16 code units of UTF-8 text (how the toolkit counts
-// characters of user text).
-std::size_t utf16Length(const std::string& text);
-// The byte offset of the UTF-16 offset in UTF-8 text (clamped to the end).
-std::size_t utf8OffsetOfUTF16(const std::string& text, std::size_t offset);
 
 }  // namespace ui

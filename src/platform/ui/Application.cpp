@@ -317,7 +317,7 @@ void Application::responderWillBeDestroyed(Responder* responder) {
 void Application::updateKeyboard() {
     if (handover_ > 0) return;
     auto* traits = dynamic_cast<TextInputTraits*>(firstResponder_);
-    bool want = traits != nullptr;
+    bool want = traits != nullptr && inputSource_.touchScreen;
     if (want) {
         if (!keyboard_) keyboard_ = std::make_shared<KeyboardView>();
         keyboard_->configure(traits->keyboardType(), traits->returnKeyType());

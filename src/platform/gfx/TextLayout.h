@@ -14,7 +14,7 @@
 #include "platform/gfx/Font.h"
 #include "platform/gfx/Geometry.h"
 #include "platform/gfx/Text.h"
-#include "platform/gfx/TextEngine.h"
+#include "platform/gfx/PangoLayouts.h"
 
 namespace gfx {
 

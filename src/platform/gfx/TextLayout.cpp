@@ -89,7 +89,7 @@ std::size_t TextLayout::lineEnd(std::size_t offset) const {
     pango_layout_index_to_line_x(layout_.get(), int(clampOffset(offset)), FALSE, &line, &x);
     PangoLayoutLine* l = pango_layout_get_line_readonly(layout_.get(), line);
     if (!l) return text_.size();
-    std::size_t end = clampOffset(std::size_t(l->start_index + l->length));
+    std::size_t end = clampOffset(std::size_t(l->start_index) + std::size_t(l->length));
     // A line that wraps ends where the next begins, which shows the caret on
     // that next line: the end is before the character it wraps after.
     const bool wraps = line + 1 < pango_layout_get_line_count(layout_.get()) && end < text_.size() &&

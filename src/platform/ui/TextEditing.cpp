@@ -197,7 +197,7 @@ Point TextEditing::inLayout(Point point) const {
 
 std::optional<std::size_t> TextEditing::movedCaret(const KeyEvent& event, const gfx::TextLayout& layout) {
     const std::size_t at = shownOffset(caret_);
-    std::size_t moved = at;
+    std::size_t moved = 0;
     switch (event.key) {
     case Key::Left: moved = event.ctrl ? layout.previousWordStart(at) : layout.moveVisually(at, -1); break;
     case Key::Right: moved = event.ctrl ? layout.nextWordEnd(at) : layout.moveVisually(at, 1); break;

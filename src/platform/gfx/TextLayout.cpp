@@ -145,10 +145,15 @@ std::pair<std::size_t, std::size_t> TextLayout::wordAround(std::size_t offset) c
         while (end < chars && !attrs[end].is_word_end) ++end;
         if (end > c) return {offsetOfChar(start), offsetOfChar(end)};
     }
-    // Between words: the run of other characters there.
+    // Between words: the run of other characters there, within its line.
+    auto isBreak = [this](long index) {
+        const std::size_t at = offsetOfChar(index);
+        return at < text_.size() && (text_[at] == '\n' || text_[at] == '\r');
+    };
+    if (isBreak(c)) return {offsetOfChar(c), offsetOfChar(c)};
     long from = c, to = c + 1;
-    while (from > 0 && !attrs[from].is_word_end) --from;
-    while (to < chars && !attrs[to].is_word_start) ++to;
+    while (from > 0 && !attrs[from].is_word_end && !isBreak(from - 1)) --from;
+    while (to < chars && !attrs[to].is_word_start && !isBreak(to)) ++to;
     return {offsetOfChar(from), offsetOfChar(to)};
 }
 

@@ -51,7 +51,8 @@ public:
     // it (the ends of the text when there is none).
     std::size_t previousWordStart(std::size_t offset) const;
     std::size_t nextWordEnd(std::size_t offset) const;
-    // The word around the offset; between words, the blanks there.
+    // The word around the offset; between words, the blanks and marks there
+    // (never a line break).
     std::pair<std::size_t, std::size_t> wordAround(std::size_t offset) const;
     // The areas the text between the offsets covers, one per line part.
     std::vector<Rect> selectionRects(std::size_t from, std::size_t to) const;

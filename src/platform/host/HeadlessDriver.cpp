@@ -123,7 +123,7 @@ bool HeadlessDriver::wheel(ui::Point at, ui::Float dy, ui::Float dx) {
 }
 
 void HeadlessDriver::setInputFromTouchScreen(bool touchScreen) {
-    if (running_) application().setInputSource({touchScreen, false});
+    application().setInputSource({touchScreen, false});
 }
 
 bool HeadlessDriver::isEditingText() {

@@ -47,6 +47,10 @@ TEST(TextLayoutTest, CaretMovesKeepToCharactersWordsAndLines) {
     EXPECT_EQ(layout.wordAround(7), std::make_pair(std::size_t(6), std::size_t(8)));
     EXPECT_EQ(layout.wordAround(0), std::make_pair(std::size_t(0), std::size_t(5)));
     EXPECT_EQ(layout.wordAround(5), std::make_pair(std::size_t(5), std::size_t(6)));  // the blank
+    // The marks after a line's last word stop at its break.
+    TextLayout lines("longer.\nThanks", kFont, 0);
+    EXPECT_EQ(lines.wordAround(6), std::make_pair(std::size_t(6), std::size_t(7)));
+    EXPECT_EQ(lines.wordAround(7), std::make_pair(std::size_t(7), std::size_t(7)));
 }
 
 TEST(TextLayoutTest, WrappedLinesHaveTheirOwnStartsEndsAndNeighbours) {

@@ -122,9 +122,7 @@ bool HeadlessDriver::wheel(ui::Point at, ui::Float dy, ui::Float dx) {
     return true;
 }
 
-void HeadlessDriver::setInputFromTouchScreen(bool touchScreen) {
-    application().setInputSource({touchScreen, false});
-}
+void HeadlessDriver::setInputFromTouchScreen(bool touchScreen) { application().setInputSource({touchScreen, false}); }
 
 bool HeadlessDriver::isEditingText() {
     return dynamic_cast<ui::TextInputTraits*>(application().firstResponder()) != nullptr;

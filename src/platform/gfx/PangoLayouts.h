@@ -5,7 +5,8 @@
 #include <string>
 
 #include "platform/gfx/Font.h"
-#include "platform/gfx/Text.h"
+#include "platform/gfx/Geometry.h"
+#include "platform/gfx/TextModes.h"
 
 typedef struct _PangoLayout PangoLayout;
 

@@ -7,25 +7,11 @@
 
 #include "platform/gfx/Font.h"
 #include "platform/gfx/Geometry.h"
+#include "platform/gfx/TextModes.h"
 
 namespace gfx {
 
 class Context;
-
-// How text that does not fit is broken or cut (the toolkit's values).
-enum class LineBreakMode {
-    WordWrap = 0,          // wrap at word boundaries
-    CharacterWrap = 1,     // wrap at any character
-    Clip = 2,              // one line per paragraph, cut at the edge
-    HeadTruncation = 3,    // one line, "...end"
-    TailTruncation = 4,    // one line, "start..."
-    MiddleTruncation = 5,  // one line, "start...end"
-};
-
-enum class TextAlignment { Left = 0, Center = 1, Right = 2 };
-
-// A constraint that never binds.
-inline constexpr Float kUnboundedTextExtent = 100000;
 
 // The size of the text on one line (no wrapping; the toolkit's
 // sizeWithFont:), in points, widths rounded up to whole points as the

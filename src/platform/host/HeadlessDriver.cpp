@@ -14,6 +14,7 @@
 #include "platform/ui/AlertView.h"
 #include "platform/ui/Application.h"
 #include "platform/ui/Pasteboard.h"
+#include "platform/ui/TextField.h"
 
 namespace host {
 
@@ -121,9 +122,15 @@ bool HeadlessDriver::wheel(ui::Point at, ui::Float dy, ui::Float dx) {
     return true;
 }
 
+void HeadlessDriver::setInputFromTouchScreen(bool touchScreen) { application().setInputSource({touchScreen, false}); }
+
+bool HeadlessDriver::isEditingText() {
+    return dynamic_cast<ui::TextInputTraits*>(application().firstResponder()) != nullptr;
+}
+
 bool HeadlessDriver::type(const std::string& text) {
     if (!requireRunning()) return false;
-    if (!application().isKeyboardVisible()) return fail("no text input is being edited (tap a text field first)");
+    if (!isEditingText()) return fail("no text input is being edited (tap a text field first)");
     application().typeText(text);
     settle();
     return true;
@@ -131,7 +138,7 @@ bool HeadlessDriver::type(const std::string& text) {
 
 bool HeadlessDriver::pressReturn() {
     if (!requireRunning()) return false;
-    if (!application().isKeyboardVisible() && !application().frontAlert())
+    if (!isEditingText() && !application().frontAlert())
         return fail("no text input is being edited (tap a text field first)");
     application().pressReturn();
     settle();
@@ -154,7 +161,7 @@ bool HeadlessDriver::pressKey(const ui::KeyEvent& event) {
 
 bool HeadlessDriver::paste(const std::string& text) {
     if (!requireRunning()) return false;
-    if (!application().isKeyboardVisible()) return fail("no text input is being edited (tap a text field first)");
+    if (!isEditingText()) return fail("no text input is being edited (tap a text field first)");
     ui::Pasteboard::generalPasteboard().setString(text);
     if (auto onBoard = ui::Pasteboard::generalPasteboard().string()) application().pasteText(*onBoard);
     settle();

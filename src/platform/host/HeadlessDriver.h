@@ -59,8 +59,13 @@ public:
     // notches as Application::scrollWheel has them, dy > 0 away from the
     // user. Animations it starts (a page turn) run as the clock moves.
     bool wheel(ui::Point at, ui::Float dy, ui::Float dx = 0);
+    // Whether the taps and swipes after it are touches on a touch screen
+    // (as at the start) or done with the mouse (see
+    // Application::InputSource).
+    void setInputFromTouchScreen(bool touchScreen);
     // Types into the first responder (fails when no text input is being
-    // edited); "\n" in the text is the return key.
+    // edited, whether or not the on-screen keyboard shows); "\n" in the
+    // text is the return key.
     bool type(const std::string& text);
     // The return key: for the text input being edited, or for the alert or
     // sheet in front (fails when there is neither).
@@ -99,6 +104,8 @@ public:
 
 private:
     bool fail(std::string why);
+    // A text input is being edited.
+    bool isEditingText();
     bool requireRunning();
 
     std::shared_ptr<base::ManualClock> clock_;

@@ -120,7 +120,7 @@ bool validScreenshotName(const std::string& name) {
 struct Grammar {
     const char* word;
     Kind kind;
-    enum Args { None, Text, Point, Points, PointAndNotches, Seconds, Name, KeyName } args;
+    enum Args { None, Text, Point, Points, PointAndNotches, Seconds, Name, KeyName, InputSource } args;
 };
 
 constexpr Grammar kGrammar[] = {
@@ -141,6 +141,7 @@ constexpr Grammar kGrammar[] = {
     {"expect", Kind::Expect, Grammar::Text},
     {"expect-not", Kind::ExpectNot, Grammar::Text},
     {"quit", Kind::Quit, Grammar::None},
+    {"input", Kind::Input, Grammar::InputSource},
 };
 
 bool parseLine(const std::vector<Token>& tokens, ScriptStep& step, std::string& why) {
@@ -170,6 +171,7 @@ bool parseLine(const std::vector<Token>& tokens, ScriptStep& step, std::string& 
         case Grammar::Seconds: return word + " SECONDS";
         case Grammar::Name:
         case Grammar::KeyName: return word + " NAME";
+        case Grammar::InputSource: return word + " touch|mouse";
         }
         return word;
     };
@@ -245,6 +247,13 @@ bool parseLine(const std::vector<Token>& tokens, ScriptStep& step, std::string& 
             return false;
         }
         break;
+    case Grammar::InputSource:
+        step.text = tokens[1].text;
+        if (tokens[1].quoted || (step.text != "touch" && step.text != "mouse")) {
+            why = "\"" + word + "\" takes touch or mouse (write: " + usage() + ")";
+            return false;
+        }
+        break;
     }
     return true;
 }
@@ -315,6 +324,7 @@ int runSteps(HeadlessDriver& driver, const std::vector<ScriptStep>& steps, const
             case Kind::Expect: ok = driver.expect(step.text); break;
             case Kind::ExpectNot: ok = driver.expectNot(step.text); break;
             case Kind::Quit: driver.quit(); return 0;
+            case Kind::Input: driver.setInputFromTouchScreen(step.text == "touch"); break;
             }
         } catch (const std::exception& e) {
             ok = false;

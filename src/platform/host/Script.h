@@ -22,6 +22,10 @@
 //   expect "TEXT"        fail unless a visible view shows a text containing TEXT
 //   expect-not "TEXT"    fail if a visible view shows a text containing TEXT
 //   quit                 end the run
+//   input touch|mouse    taps after it are touches on a touch screen (as
+//                        at the start: a text input they focus brings up
+//                        the on-screen keyboard) or mouse clicks (it stays
+//                        down; a click places a text input's caret)
 //
 // Texts are in double quotes; inside them \" is a quote, \\ a backslash,
 // \n a line break and \t a tab. The whole script is read before anything
@@ -57,7 +61,8 @@ struct ScriptStep {
         Dump,
         Expect,
         ExpectNot,
-        Quit
+        Quit,
+        Input
     };
     Kind kind = Kind::Dump;
     int line = 0;           // 1-based line in the script

@@ -471,6 +471,8 @@ struct WindowHost::Impl {
             // A release the window never heard of ends the old touch here.
             if (pressed) app.touchEnded(toPoints(e.button.x, e.button.y));
             pressed = true;
+            // A finger on a touch screen comes as the mouse of the touches.
+            app.setInputSource({e.button.which == SDL_TOUCH_MOUSEID, (SDL_GetModState() & KMOD_SHIFT) != 0});
             app.touchBegan(toPoints(e.button.x, e.button.y));
             break;
         case SDL_MOUSEMOTION:
@@ -497,6 +499,7 @@ struct WindowHost::Impl {
             SDL_Keycode key = e.key.keysym.sym;
             bool ctrl = (e.key.keysym.mod & KMOD_CTRL) != 0;
             bool shift = (e.key.keysym.mod & KMOD_SHIFT) != 0;
+            app.setInputSource({false, shift});
             if (ctrl && key == SDLK_k) {
                 if (!e.key.repeat) app.shake();
             } else if (ctrl && key == SDLK_q) {
@@ -693,6 +696,8 @@ int WindowHost::run(const DelegateFactory& factory, const WindowOptions& options
     base::Clock::setCurrent(nullptr);
     auto& app = ui::Application::sharedApplication();
     app.setURLOpener(openOnDesktop);
+    // Text comes from the computer's keyboard until a finger touches the screen.
+    app.setInputSource({false, false});
     try {
         app.launch(factory ? factory() : nullptr);
     } catch (const std::exception& e) {

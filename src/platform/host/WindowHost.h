@@ -15,7 +15,9 @@
 // next timer, or work posted from another thread; an idle program sleeps.
 // Only the parts of the screen the toolkit marks as changed are drawn again
 // and copied to the window.
-// Mouse presses, drags and releases are touches; typed text goes to the
+// Mouse presses, drags and releases are touches (made with the mouse, so a
+// text input they focus leaves the on-screen keyboard down; a finger on a
+// touch screen brings it up); typed text goes to the
 // text input being edited, Return is the return key (or the button an alert
 // names for it), Escape what an alert or sheet names for it, else a screen's
 // Cancel or its back button,

@@ -297,7 +297,7 @@ void Application::responderWillBeDestroyed(Responder* responder) {
 void Application::updateKeyboard() {
     if (handover_ > 0) return;
     auto* traits = dynamic_cast<TextInputTraits*>(firstResponder_);
-    bool want = traits != nullptr;
+    bool want = traits != nullptr && inputSource_.touchScreen;
     if (want) {
         if (!keyboard_) keyboard_ = std::make_shared<KeyboardView>();
         keyboard_->configure(traits->keyboardType(), traits->returnKeyType());
@@ -405,20 +405,15 @@ void drawStatusBar(gfx::Context& ctx, StatusBarStyle style, bool activity) {
         ctx.setFillColor(palette::statusBarRule());
         ctx.fillRect(Rect(0, 19, 320, 1));
     }
+    // The band keeps the program's clock and network activity; the device
+    // state (signal, carrier, battery) is the desktop's to show.
     gfx::Color ink = dark ? gfx::Color::white() : gfx::Color::black();
-    // Signal bars and the carrier.
-    for (int i = 0; i < 5; ++i) {
-        Float h = 3.0f + i * 2;
-        ctx.setFillColor(ink);
-        ctx.fillRect(Rect(6.0f + i * 4, 14 - h, 3, h));
-    }
     gfx::Font font = gfx::Font::boldSystemFont(12);
-    draw::textCentered(ctx, "Tolvek", Rect(30, 0, 80, 20), font, ink, TextAlignment::Left);
     if (activity) {
         gfx::SavedState saved(ctx);
         ctx.setStrokeColor(ink);
         ctx.setLineWidth(1.5f);
-        ctx.strokeEllipseInRect(Rect(80, 5, 10, 10));
+        ctx.strokeEllipseInRect(Rect(8, 5, 10, 10));
     }
     // The time of the clock in force.
     std::time_t tt = static_cast<std::time_t>(base::Clock::current().now());
@@ -427,14 +422,6 @@ void drawStatusBar(gfx::Context& ctx, StatusBarStyle style, bool activity) {
     int hour = tm.tm_hour % 12 == 0 ? 12 : tm.tm_hour % 12;
     std::string time = base::format("%d:%02d %s", hour, tm.tm_min, tm.tm_hour < 12 ? "AM" : "PM");
     draw::textCentered(ctx, time, bar, font, ink);
-    // Battery.
-    Rect battery(286, 5, 24, 11);
-    ctx.setStrokeColor(ink);
-    ctx.setLineWidth(1);
-    ctx.strokeRect(battery.inset(0.5f, 0.5f));
-    ctx.setFillColor(ink);
-    ctx.fillRect(Rect(310, 8, 2, 5));
-    ctx.fillRect(Rect(288, 7, 20, 7));
 }
 
 }  // namespace

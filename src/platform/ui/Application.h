@@ -119,6 +119,26 @@ public:
     // The responder that receives typed text and motion events (or null).
     Responder* firstResponder() const { return firstResponder_; }
 
+    // --- Where input comes from ----------------------------------------
+    // How the input the host hands over is made: by touching a touch
+    // screen (the headless host's, as on the phone, unless its script says
+    // otherwise) or with the computer's mouse and keyboard (the window's,
+    // until a finger touches its screen). A text input that starts editing
+    // under a touch brings up the on-screen keyboard; one focused with the
+    // mouse or a key leaves it down, as text then comes from the computer's
+    // keyboard. shift: Shift is held as the mouse is pressed (a Shift+click
+    // extends a text selection).
+    struct InputSource {
+        bool touchScreen = true;
+        bool shift = false;
+    };
+    const InputSource& inputSource() const { return inputSource_; }
+    void setInputSource(InputSource source) { inputSource_ = source; }
+    // Brings the on-screen keyboard up or takes it down as the first
+    // responder and the input source want it: when the first responder
+    // changes, and when a text input being edited is touched again.
+    void updateKeyboard();
+
     // --- Host hooks ------------------------------------------------------
     // Starts the application: calls the delegate's did-finish-launching and
     // makes it active. Answers the delegate's result.
@@ -239,7 +259,8 @@ public:
     // --- Above the window ------------------------------------------------
     // The alert or action sheet in front (null when none is shown).
     std::shared_ptr<View> frontAlert() const;
-    // The on-screen keyboard is up (a text input is first responder).
+    // The on-screen keyboard is up (a text input is first responder, and
+    // the input source wants it; see InputSource).
     bool isKeyboardVisible() const;
     // Its frame in screen coordinates (0, 264, 320, 216) when up.
     Rect keyboardFrame() const;
@@ -275,7 +296,6 @@ public:
 private:
     struct TouchTracking;
     void dispatchTouches(TouchPhase phase, const std::vector<std::pair<int, Point>>& points);
-    void updateKeyboard();
     std::vector<std::shared_ptr<View>> overlayViews() const;
     void layoutScreen() const;
     // The navigation controller of the screen in front (the window's root,
@@ -302,6 +322,7 @@ private:
     std::vector<std::shared_ptr<View>> alerts_;  // shown one at a time, newest in front
     std::shared_ptr<KeyboardView> keyboard_;
     bool keyboardUp_ = false;
+    InputSource inputSource_;
     int handover_ = 0;
     Responder* firstResponder_ = nullptr;
     bool idleTimerDisabled_ = false;

@@ -75,6 +75,8 @@ inline gfx::Color sliderThumbEdge() { return draw::rgb(130, 130, 130); }
 
 // Text fields and views.
 inline gfx::Color caret() { return draw::rgb(66, 107, 242); }
+// Behind selected text: the caret's blue, light enough for black text on it.
+inline gfx::Color textSelection() { return draw::rgb(179, 196, 250); }
 inline gfx::Color placeholderInk() { return draw::rgb(178, 178, 178); }
 inline gfx::Color editingEdge() { return draw::rgb(100, 130, 190); }
 inline gfx::Color bezelDarkEdge() { return draw::rgb(110, 110, 110); }

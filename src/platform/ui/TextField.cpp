@@ -52,88 +52,6 @@ std::string returnKeyTitle(ReturnKeyType type) {
     return "return";
 }
 
-std::size_t utf16Length(const std::string& text) {
-    std::size_t n = 0;
-    for (std::size_t i = 0; i < text.size();) {
-        unsigned char c = static_cast<unsigned char>(text[i]);
-        std::size_t len = c < 0x80 ? 1 : (c >> 5) == 0x6 ? 2 : (c >> 4) == 0xE ? 3 : (c >> 3) == 0x1E ? 4 : 1;
-        n += len == 4 ? 2 : 1;
-        i += len;
-    }
-    return n;
-}
-
-std::size_t utf8OffsetOfUTF16(const std::string& text, std::size_t offset) {
-    std::size_t units = 0, i = 0;
-    while (i < text.size() && units < offset) {
-        unsigned char c = static_cast<unsigned char>(text[i]);
-        std::size_t len = c < 0x80 ? 1 : (c >> 5) == 0x6 ? 2 : (c >> 4) == 0xE ? 3 : (c >> 3) == 0x1E ? 4 : 1;
-        units += len == 4 ? 2 : 1;
-        i += len;
-    }
-    return std::min(i, text.size());
-}
-
-namespace {
-// Text from the clipboard as a text input takes it: whole code points up to
-// the paste's limit, carriage returns made line feeds, other control
-// characters left out; a one-line input gets blanks for line breaks and tabs.
-std::vector<std::string> pastedCodePoints(const std::string& text, bool oneLine) {
-    std::vector<std::string> out;
-    std::size_t units = 0;
-    for (std::size_t i = 0; i < text.size();) {
-        const unsigned char c = static_cast<unsigned char>(text[i]);
-        const std::size_t n = base::utf8SequenceLength(text, i);
-        if (n == 0) {
-            ++i;  // not UTF-8: left out
-            continue;
-        }
-        std::string cp = text.substr(i, n);
-        i += n;
-        if (cp == "\r") {
-            if (i < text.size() && text[i] == '\n') continue;  // the line feed follows
-            cp = "\n";
-        }
-        if (cp == "\n" || cp == "\t") {
-            if (oneLine) cp = " ";
-        } else if (c < 0x20 || c == 0x7F) {
-            continue;
-        }
-        units += n == 4 ? 2 : 1;
-        if (units > MaxPastedLength) break;
-        out.push_back(std::move(cp));
-    }
-    return out;
-}
-
-// Pastes into an input through its own replace (which asks its delegate):
-// the whole text at once when the input takes it, else code point by code
-// point as if typed, so a field's limits (its length, the characters it
-// allows) keep what fits and leave out the rest. Starts by replacing the
-// range (UTF-16 units) given.
-void pasteThrough(const std::vector<std::string>& pieces, std::size_t location, std::size_t length,
-                  const std::function<bool(std::size_t, std::size_t, const std::string&)>& replace) {
-    if (pieces.empty()) return;
-    std::string whole;
-    for (const auto& p : pieces) whole += p;
-    if (replace(location, length, whole)) return;
-    for (const auto& p : pieces) {
-        if (!replace(location, length, p)) continue;
-        location += utf16Length(p);
-        length = 0;
-    }
-}
-
-// The byte length of the last code point of text.
-std::size_t lastCodePointLength(const std::string& text) {
-    if (text.empty()) return 0;
-    std::size_t i = text.size() - 1;
-    while (i > 0 && base::isUTF8ContinuationByte(text[i])) --i;
-    return text.size() - i;
-}
-
-}  // namespace
-
 // ---- TextField
 
 TextField::TextField() : TextField(Rect()) {}
@@ -144,9 +62,8 @@ TextField::TextField(Rect frame) : Control(frame), font_(gfx::Font::systemFont(1
 }
 
 void TextField::setText(std::string text) {
-    setAllSelected(false);
-    if (text == text_) return;
-    text_ = std::move(text);
+    resetText(std::move(text));
+    scrollX_ = 0;
     setNeedsDisplay();
 }
 
@@ -218,7 +135,7 @@ Rect TextField::textRectForBounds(Rect b) const {
     Float right = left;
     if (leftView_ && showsFor(leftViewMode_, editing_)) left += leftView_->frame().width();
     if (rightView_ && showsFor(rightViewMode_, editing_)) right += rightView_->frame().width();
-    if (showsFor(clearButtonMode_, editing_) && !text_.empty()) right += 24;
+    if (showsFor(clearButtonMode_, editing_) && !text().empty()) right += 24;
     return Rect(b.minX() + left, b.minY(), std::max<Float>(0, b.width() - left - right), b.height());
 }
 
@@ -245,7 +162,8 @@ bool TextField::becomeFirstResponder() {
     if (auto d = delegate(); d && !d->textFieldShouldBeginEditing(*this)) return false;
     if (!Control::becomeFirstResponder()) return false;
     editing_ = true;
-    if (clearsOnBegin_) text_.clear();
+    if (clearsOnBegin_) resetText("");
+    moveCaretToEnd();
     setNeedsLayout();
     setNeedsDisplay();
     if (auto d = delegate()) d->textFieldDidBeginEditing(*this);
@@ -263,7 +181,9 @@ bool TextField::resignFirstResponder() {
     if (auto d = delegate(); d && !d->textFieldShouldEndEditing(*this)) return false;
     if (!Control::resignFirstResponder()) return false;
     editing_ = false;
-    allSelected_ = false;
+    selecting_ = false;
+    moveCaretToEnd();
+    scrollX_ = 0;
     setNeedsLayout();
     setNeedsDisplay();
     if (auto d = delegate()) d->textFieldDidEndEditing(*this);
@@ -272,65 +192,45 @@ bool TextField::resignFirstResponder() {
     return true;
 }
 
-bool TextField::replace(std::size_t location, std::size_t length, const std::string& replacement) {
-    if (auto d = delegate(); d && !d->shouldChangeCharactersInRange(*this, location, length, replacement)) return false;
-    std::size_t from = utf8OffsetOfUTF16(text_, location);
-    std::size_t to = utf8OffsetOfUTF16(text_, location + length);
-    text_.replace(from, to - from, replacement);
+bool TextField::shouldReplace(std::size_t location, std::size_t length, const std::string& replacement) {
+    auto d = delegate();
+    return !d || d->shouldChangeCharactersInRange(*this, location, length, replacement);
+}
+
+void TextField::textDidChange() {
     setNeedsLayout();
     setNeedsDisplay();
     sendActionsForControlEvents(ControlEvents::EditingChanged);
     base::NotificationCenter::defaultCenter().post(TextFieldTextDidChangeNotification, this);
-    return true;
 }
 
-void TextField::insertText(const std::string& text) {
-    if (!editing_) return;
-    auto keep = weak_from_this().lock();
-    if (allSelected_) {
-        if (replace(0, utf16Length(text_), text)) setAllSelected(false);
-        return;
-    }
-    replace(utf16Length(text_), 0, text);
-}
-
-void TextField::paste(const std::string& text) {
-    if (!editing_) return;
-    auto keep = weak_from_this().lock();
-    const std::size_t end = utf16Length(text_);
-    const bool selected = allSelected_;
-    setAllSelected(false);
-    pasteThrough(pastedCodePoints(text, true), selected ? 0 : end, selected ? end : 0,
-                 [this](std::size_t location, std::size_t length, const std::string& replacement) {
-                     return replace(location, length, replacement);
-                 });
-}
-
-std::optional<std::string> TextField::copiedText() const {
-    if (isSecureTextEntry() || text_.empty()) return std::nullopt;
-    return text_;
-}
-
-void TextField::selectAll() {
-    if (editing_ && !text_.empty()) setAllSelected(true);
-}
-
-void TextField::setAllSelected(bool selected) {
-    if (allSelected_ == selected) return;
-    allSelected_ = selected;
+void TextField::selectionDidChange() {
+    keepCaretInView();
     setNeedsDisplay();
 }
 
-void TextField::deleteBackward() {
-    if (!editing_ || text_.empty()) return;
+void TextField::insertText(const std::string& text) {
     auto keep = weak_from_this().lock();
-    if (allSelected_) {
-        if (replace(0, utf16Length(text_), "")) setAllSelected(false);
-        return;
-    }
-    std::size_t last = lastCodePointLength(text_);
-    std::size_t units = utf16Length(text_.substr(text_.size() - last));
-    replace(utf16Length(text_) - units, units, "");
+    typeText(text);
+}
+
+void TextField::deleteBackward() {
+    auto keep = weak_from_this().lock();
+    deleteBack();
+}
+
+void TextField::paste(const std::string& text) {
+    auto keep = weak_from_this().lock();
+    pasteText(text);
+}
+
+std::optional<std::string> TextField::copiedText() const { return copiableText(); }
+
+void TextField::selectAll() { selectWholeText(); }
+
+bool TextField::keyDown(const KeyEvent& event) {
+    auto keep = weak_from_this().lock();
+    return editingKeyDown(event);
 }
 
 void TextField::returnKeyPressed() {
@@ -340,37 +240,134 @@ void TextField::returnKeyPressed() {
     if (ok) sendActionsForControlEvents(ControlEvents::EditingDidEndOnExit);
 }
 
+bool TextField::keepsTouchesInScrollView() const {
+    return editing_ && !Application::sharedApplication().inputSource().touchScreen;
+}
+
+void TextField::touchesBegan(const TouchSet& touches, const Event* event) {
+    auto keep = weak_from_this().lock();
+    selecting_ = false;
+    if (!touches.empty() && isEnabled()) {
+        const Touch& touch = *touches.front();
+        const Point p = touch.locationInView(this);
+        auto& app = Application::sharedApplication();
+        const bool onClearButton = editing_ && showsFor(clearButtonMode_, true) && !text().empty() &&
+                                   clearButtonRectForBounds(bounds()).inset(-6, -6).contains(p);
+        if (!onClearButton && !app.inputSource().touchScreen) {
+            // A mouse press focuses the field and places the caret.
+            if (!editing_) becomeFirstResponder();
+            if (editing_) pointerPressed(p, touch.tapCount(), app.inputSource().shift);
+            selecting_ = editing_;
+        }
+    }
+    Control::touchesBegan(touches, event);
+}
+
+void TextField::touchesMoved(const TouchSet& touches, const Event* event) {
+    auto keep = weak_from_this().lock();
+    if (selecting_ && editing_ && !touches.empty()) pointerDragged(touches.front()->locationInView(this));
+    Control::touchesMoved(touches, event);
+}
+
 void TextField::touchesEnded(const TouchSet& touches, const Event* event) {
     auto keep = weak_from_this().lock();
-    setAllSelected(false);  // a tap puts the caret back at the end
+    selecting_ = false;
     bool inside = !touches.empty() && bounds().inset(-20, -20).contains(touches.front()->locationInView(this));
     if (inside && isEnabled()) {
         Point p = touches.front()->locationInView(this);
-        if (editing_ && showsFor(clearButtonMode_, true) && !text_.empty() &&
+        if (editing_ && showsFor(clearButtonMode_, true) && !text().empty() &&
             clearButtonRectForBounds(bounds()).inset(-6, -6).contains(p)) {
-            if (auto d = delegate(); !d || d->textFieldShouldClear(*this)) replace(0, utf16Length(text_), "");
-        } else {
+            if (auto d = delegate(); !d || d->textFieldShouldClear(*this)) {
+                selectWholeText();
+                deleteBack();
+            }
+        } else if (Application::sharedApplication().inputSource().touchScreen) {
+            // A touch puts the caret at the end, as the phone's field does
+            // without its loupe, and brings the on-screen keyboard up.
+            if (editing_) moveCaretToEnd();
             becomeFirstResponder();
+            Application::sharedApplication().updateKeyboard();
         }
     }
     Control::touchesEnded(touches, event);
 }
 
+void TextField::touchesCancelled(const TouchSet& touches, const Event* event) {
+    selecting_ = false;
+    Control::touchesCancelled(touches, event);
+}
+
 std::string TextField::displayedText() const {
-    if (text_.empty()) return placeholder_;
-    if (isSecureTextEntry()) {
-        std::string dots;
-        for (std::size_t i = 0; i < utf16Length(text_); ++i) dots += "\u2022";
-        return dots;
-    }
-    return text_;
+    if (text().empty()) return placeholder_;
+    if (isSecureTextEntry()) return shownText();
+    return text();
 }
 
 std::string TextField::accessibleName() const {
     if (!accessibilityLabel().empty()) return accessibilityLabel();
-    if (!text_.empty() && !isSecureTextEntry()) return text_;
+    if (!text().empty() && !isSecureTextEntry()) return text();
     if (!placeholder_.empty()) return placeholder_;
     return "Text field";
+}
+
+gfx::Font TextField::shownFont() const {
+    const std::string shown = displayedText();
+    gfx::Font font = font_;
+    if (adjustsFontSize_ && !shown.empty()) {
+        const Float width = textRectForBounds(bounds()).width();
+        Float size = font_.pointSize();
+        Float min = minimumFontSize_ > 0 ? minimumFontSize_ : std::min<Float>(size, 8);
+        while (size > min && gfx::measureText(shown, font).width > width) {
+            size = std::max(min, size - 1);
+            font = font_.withSize(size);
+        }
+    }
+    return font;
+}
+
+Float TextField::lineTop(Rect tr, Float lh) const {
+    if (contentVerticalAlignment() == ControlContentVerticalAlignment::Top) return tr.minY();
+    if (contentVerticalAlignment() == ControlContentVerticalAlignment::Bottom) return tr.maxY() - lh;
+    return tr.minY() + std::floor((tr.height() - lh) / 2);
+}
+
+gfx::TextLayout TextField::shownLayout() const {
+    return gfx::TextLayout(shownText(), shownFont(), 0, LineBreakMode::Clip, TextAlignment::Left);
+}
+
+namespace {
+// The room at the right of a field's text for the caret after it.
+constexpr Float kCaretRoom = 2;
+}  // namespace
+
+Point TextField::layoutOrigin() const {
+    const Rect tr = textRectForBounds(bounds());
+    const gfx::Font font = shownFont();
+    const Float y = lineTop(tr, font.lineHeight());
+    const std::string shown = shownText();
+    const Float width = shown.empty() ? 0 : gfx::measureText(shown, font).width;
+    const Float room = tr.width() - kCaretRoom;
+    // A text too long for the field scrolls; a shorter one stands as aligned.
+    if (width > room) return Point(tr.minX() - scrollX_, y);
+    if (alignment_ == TextAlignment::Center) return Point(std::floor(tr.midX() - width / 2), y);
+    if (alignment_ == TextAlignment::Right) return Point(tr.maxX() - kCaretRoom - width, y);
+    return Point(tr.minX(), y);
+}
+
+void TextField::keepCaretInView() {
+    const Rect tr = textRectForBounds(bounds());
+    const std::string shown = shownText();
+    const gfx::Font font = shownFont();
+    const Float width = shown.empty() ? 0 : gfx::measureText(shown, font).width;
+    const Float room = tr.width() - kCaretRoom;
+    if (width <= room || !editing_) {
+        scrollX_ = 0;
+        return;
+    }
+    const Float caretX = shownLayout().caretRect(shownOffset(caretOffset())).x();
+    if (caretX - scrollX_ > room) scrollX_ = caretX - room;
+    if (caretX < scrollX_) scrollX_ = caretX;
+    scrollX_ = std::clamp<Float>(scrollX_, 0, width - room);
 }
 
 void TextField::drawRect(gfx::Context& ctx, Rect rect) {
@@ -410,56 +407,42 @@ void TextField::drawRect(gfx::Context& ctx, Rect rect) {
         break;
     }
     Rect tr = textRectForBounds(b);
-    bool placeholder = text_.empty();
-    std::string shown = placeholder ? placeholder_ : displayedText();
-    gfx::Font font = font_;
-    if (adjustsFontSize_ && !shown.empty()) {
-        Float size = font_.pointSize();
-        Float min = minimumFontSize_ > 0 ? minimumFontSize_ : std::min<Float>(size, 8);
-        while (size > min && gfx::measureText(shown, font).width > tr.width()) {
-            size = std::max(min, size - 1);
-            font = font_.withSize(size);
-        }
-    }
+    bool placeholder = text().empty();
+    std::string shown = displayedText();
+    gfx::Font font = shownFont();
     Float lh = font.lineHeight();
-    Float y = tr.minY() + std::floor((tr.height() - lh) / 2);
-    if (contentVerticalAlignment() == ControlContentVerticalAlignment::Top) y = tr.minY();
-    if (contentVerticalAlignment() == ControlContentVerticalAlignment::Bottom) y = tr.maxY() - lh;
+    Float y = lineTop(tr, lh);
     Rect line(tr.minX(), y, tr.width(), lh + 1);
-    // While editing, the end of a long text stays in view.
-    Float textWidth = shown.empty() ? 0 : gfx::measureText(shown, font).width;
-    Float caretX = line.minX();
-    {
+    gfx::Color ink = placeholder ? palette::placeholderInk() : textColor_;
+    if (!isEnabled()) ink = ink.withAlpha(ink.alpha() * 0.5f);
+    if (!editing_ || placeholder) {
         gfx::SavedState saved(ctx);
         ctx.clipToRect(tr);
-        gfx::Color ink = placeholder ? palette::placeholderInk() : textColor_;
-        if (!isEnabled()) ink = ink.withAlpha(ink.alpha() * 0.5f);
-        if (allSelected_ && editing_ && !placeholder) {
-            // The selection's highlight behind the text.
-            Float w = std::min(textWidth, line.width());
-            Float x = line.minX();
-            if (textWidth > line.width() || alignment_ == TextAlignment::Right) x = line.maxX() - w;
-            else if (alignment_ == TextAlignment::Center) x = line.midX() - w / 2;
-            ctx.setFillColor(palette::caret().withAlpha(0.3f));
-            ctx.fillRect(Rect(x, line.minY(), w + 1, line.height()));
-        }
-        if (editing_ && textWidth > line.width() && !placeholder) {
-            Rect shifted(line.maxX() - textWidth, line.minY(), textWidth + 1, line.height());
-            draw::text(ctx, shown, shifted, font, ink, TextAlignment::Left, LineBreakMode::Clip);
-            caretX = line.maxX();
-        } else {
-            draw::text(ctx, shown, line, font, ink, alignment_, LineBreakMode::TailTruncation);
-            Float w = placeholder ? 0 : std::min(textWidth, line.width());
-            if (alignment_ == TextAlignment::Left) caretX = line.minX() + w;
-            else if (alignment_ == TextAlignment::Right) caretX = line.maxX();
-            else caretX = line.midX() + w / 2;
-        }
+        draw::text(ctx, shown, line, font, ink, alignment_, LineBreakMode::TailTruncation);
     }
     if (editing_) {
-        ctx.setFillColor(palette::caret());
-        ctx.fillRect(Rect(std::min(caretX + 1, b.maxX() - 2), y + 1, 2, lh - 1));
+        // The text as laid out for the caret: the selection behind it, the
+        // caret where nothing is selected.
+        keepCaretInView();
+        const gfx::TextLayout layout = shownLayout();
+        const Point origin = layoutOrigin();
+        gfx::SavedState saved(ctx);
+        ctx.clipToRect(tr.inset(0, -1));
+        if (hasSelection()) {
+            ctx.setFillColor(palette::textSelection());
+            for (Rect r : layout.selectionRects(shownOffset(selectionStart()), shownOffset(selectionEnd())))
+                ctx.fillRect(r.offset(origin.x, origin.y));
+        }
+        if (!placeholder)
+            draw::text(ctx, shown, Rect(origin.x, origin.y, layout.size().width + 1, lh + 1), font, ink,
+                       TextAlignment::Left, LineBreakMode::Clip);
+        if (!hasSelection()) {
+            const Rect caret = layout.caretRect(shownOffset(caretOffset()));
+            ctx.setFillColor(palette::caret());
+            ctx.fillRect(Rect(std::floor(origin.x + caret.x()), y + 1, 2, lh - 1));
+        }
     }
-    if (editing_ && showsFor(clearButtonMode_, true) && !text_.empty()) {
+    if (editing_ && showsFor(clearButtonMode_, true) && !text().empty()) {
         Rect c = clearButtonRectForBounds(b);
         ctx.setFillColor(palette::clearButton());
         ctx.fillEllipseInRect(c.inset(1, 1));
@@ -480,7 +463,7 @@ TextView::TextView(Rect frame) : ScrollView(frame), font_(gfx::Font::systemFont(
 }
 
 void TextView::setText(std::string text) {
-    text_ = std::move(text);
+    resetText(std::move(text));
     updateContentSize();
     setNeedsDisplay();
 }
@@ -511,13 +494,19 @@ void TextView::setDelegate(std::weak_ptr<TextViewDelegate> delegate) {
     ScrollView::setDelegate(std::weak_ptr<ScrollViewDelegate>(textDelegate_.lock()));
 }
 
+namespace {
+// The margin around a text view's text.
+constexpr Float kTextViewInset = 8;
+}  // namespace
+
+Float TextView::wrapWidth() const { return std::max<Float>(0, bounds().width() - 2 * kTextViewInset); }
+
 void TextView::updateContentSize() {
-    Rect b = bounds();
-    Float w = std::max<Float>(0, b.width() - 16);
-    Size s = text_.empty() ? Size()
-                           : gfx::measureText(text_ + (text_.back() == '\n' ? " " : ""), font_,
-                                              Size(w, gfx::kUnboundedTextExtent), LineBreakMode::WordWrap);
-    setContentSize(Size(b.width(), s.height + 16));
+    const std::string& t = text();
+    Size s = t.empty() ? Size()
+                       : gfx::measureText(t + (t.back() == '\n' ? " " : ""), font_,
+                                          Size(wrapWidth(), gfx::kUnboundedTextExtent), LineBreakMode::WordWrap);
+    setContentSize(Size(bounds().width(), s.height + 2 * kTextViewInset));
 }
 
 void TextView::layoutSubviews() { updateContentSize(); }
@@ -529,6 +518,7 @@ bool TextView::becomeFirstResponder() {
     if (auto d = textViewDelegate(); d && !d->textViewShouldBeginEditing(*this)) return false;
     if (!ScrollView::becomeFirstResponder()) return false;
     editing_ = true;
+    moveCaretToEnd();
     setNeedsDisplay();
     if (auto d = textViewDelegate()) d->textViewDidBeginEditing(*this);
     base::NotificationCenter::defaultCenter().post(TextViewTextDidBeginEditingNotification, this);
@@ -544,83 +534,146 @@ bool TextView::resignFirstResponder() {
     if (auto d = textViewDelegate(); d && !d->textViewShouldEndEditing(*this)) return false;
     if (!ScrollView::resignFirstResponder()) return false;
     editing_ = false;
+    selecting_ = false;
+    moveCaretToEnd();
     setNeedsDisplay();
     if (auto d = textViewDelegate()) d->textViewDidEndEditing(*this);
     base::NotificationCenter::defaultCenter().post(TextViewTextDidEndEditingNotification, this);
     return true;
 }
 
-bool TextView::replace(std::size_t location, std::size_t length, const std::string& replacement) {
-    if (auto d = textViewDelegate(); d && !d->shouldChangeTextInRange(*this, location, length, replacement))
-        return false;
-    std::size_t from = utf8OffsetOfUTF16(text_, location);
-    std::size_t to = utf8OffsetOfUTF16(text_, location + length);
-    text_.replace(from, to - from, replacement);
+bool TextView::shouldReplace(std::size_t location, std::size_t length, const std::string& replacement) {
+    auto d = textViewDelegate();
+    return !d || d->shouldChangeTextInRange(*this, location, length, replacement);
+}
+
+void TextView::textDidChange() {
     updateContentSize();
-    // Keep the end in view while typing.
-    Point max = maximumOffset();
-    if (contentOffset().y < max.y) setContentOffset(Point(0, max.y));
     setNeedsDisplay();
     if (auto d = textViewDelegate()) d->textViewDidChange(*this);
     base::NotificationCenter::defaultCenter().post(TextViewTextDidChangeNotification, this);
-    return true;
 }
 
-void TextView::insertText(const std::string& text) {
+void TextView::selectionDidChange() {
+    setNeedsDisplay();
     if (!editing_) return;
+    // The caret's line scrolls into view.
+    const Rect caret = shownLayout().caretRect(caretOffset()).offset(kTextViewInset, kTextViewInset);
+    const Float height = bounds().height();
+    Point offset = contentOffset();
+    if (caret.maxY() + kTextViewInset > offset.y + height) offset.y = caret.maxY() + kTextViewInset - height;
+    if (caret.minY() - kTextViewInset < offset.y) offset.y = caret.minY() - kTextViewInset;
+    offset.y = std::clamp<Float>(offset.y, 0, std::max<Float>(0, maximumOffset().y));
+    if (offset.y != contentOffset().y) setContentOffset(offset);
+}
+
+gfx::TextLayout TextView::shownLayout() const {
+    return gfx::TextLayout(text(), font_, wrapWidth(), LineBreakMode::WordWrap, alignment_);
+}
+
+Point TextView::layoutOrigin() const { return Point(kTextViewInset, kTextViewInset); }
+
+void TextView::insertText(const std::string& text) {
     auto keep = weak_from_this().lock();
-    replace(utf16Length(text_), 0, text);
+    typeText(text);
 }
 
 void TextView::deleteBackward() {
-    if (!editing_ || text_.empty()) return;
     auto keep = weak_from_this().lock();
-    std::size_t last = lastCodePointLength(text_);
-    std::size_t units = utf16Length(text_.substr(text_.size() - last));
-    replace(utf16Length(text_) - units, units, "");
+    deleteBack();
 }
 
 void TextView::returnKeyPressed() { insertText("\n"); }
 
 void TextView::paste(const std::string& text) {
-    if (!editing_) return;
     auto keep = weak_from_this().lock();
-    pasteThrough(pastedCodePoints(text, false), utf16Length(text_), 0,
-                 [this](std::size_t location, std::size_t length, const std::string& replacement) {
-                     return replace(location, length, replacement);
-                 });
+    pasteText(text);
 }
 
-std::optional<std::string> TextView::copiedText() const {
-    if (text_.empty()) return std::nullopt;
-    return text_;
+std::optional<std::string> TextView::copiedText() const { return copiableText(); }
+
+void TextView::selectAll() { selectWholeText(); }
+
+bool TextView::keyDown(const KeyEvent& event) {
+    auto keep = weak_from_this().lock();
+    return editingKeyDown(event);
+}
+
+void TextView::touchesBegan(const TouchSet& touches, const Event* event) {
+    auto keep = weak_from_this().lock();
+    selecting_ = false;
+    auto& app = Application::sharedApplication();
+    if (!touches.empty() && editable_ && !app.inputSource().touchScreen) {
+        // A mouse press focuses the view and places the caret; its drag
+        // selects (the wheel scrolls).
+        const Touch& touch = *touches.front();
+        if (!editing_) becomeFirstResponder();
+        if (editing_) {
+            pointerPressed(touch.locationInView(this), touch.tapCount(), app.inputSource().shift);
+            selecting_ = true;
+            return;
+        }
+    }
+    ScrollView::touchesBegan(touches, event);
+}
+
+void TextView::touchesMoved(const TouchSet& touches, const Event* event) {
+    auto keep = weak_from_this().lock();
+    if (selecting_) {
+        if (editing_ && !touches.empty()) pointerDragged(touches.front()->locationInView(this));
+        return;
+    }
+    ScrollView::touchesMoved(touches, event);
 }
 
 void TextView::touchesEnded(const TouchSet& touches, const Event* event) {
+    auto keep = weak_from_this().lock();
+    if (selecting_) {
+        selecting_ = false;
+        return;
+    }
     bool wasDragging = isDragging();
     ScrollView::touchesEnded(touches, event);
-    if (!wasDragging && editable_) becomeFirstResponder();
+    if (wasDragging || !editable_) return;
+    // A touch puts the caret at the end, as the phone's text view does
+    // without its loupe, and brings the on-screen keyboard up.
+    if (editing_) moveCaretToEnd();
+    becomeFirstResponder();
+    Application::sharedApplication().updateKeyboard();
+}
+
+void TextView::touchesCancelled(const TouchSet& touches, const Event* event) {
+    if (selecting_) {
+        selecting_ = false;
+        return;
+    }
+    ScrollView::touchesCancelled(touches, event);
 }
 
 void TextView::drawRect(gfx::Context& ctx, Rect rect) {
     (void)rect;
     Rect b = bounds();
-    Rect content(8, 8, std::max<Float>(0, b.width() - 16), std::max<Float>(contentSize().height, b.height()));
-    Size drawn = draw::text(ctx, text_, content, font_, textColor_, alignment_, LineBreakMode::WordWrap);
-    if (editing_) {
-        // The caret sits after the last character (approximately, at the
-        // end of the last line).
-        std::string lastLine = text_.substr(text_.rfind('\n') == std::string::npos ? 0 : text_.rfind('\n') + 1);
-        Float lh = font_.lineHeight();
-        Float x = 8 + std::min(content.width(), gfx::measureText(lastLine, font_).width);
-        Float y = 8 + std::max<Float>(0, (text_.empty() ? lh : drawn.height + (text_.back() == '\n' ? lh : 0)) - lh);
+    Rect content(kTextViewInset, kTextViewInset, wrapWidth(), std::max<Float>(contentSize().height, b.height()));
+    const bool marks = editing_;
+    std::optional<gfx::TextLayout> layout;
+    if (marks) layout.emplace(shownLayout());
+    if (marks && hasSelection()) {
+        ctx.setFillColor(palette::textSelection());
+        for (Rect r : layout->selectionRects(selectionStart(), selectionEnd()))
+            ctx.fillRect(r.offset(content.minX(), content.minY()));
+    }
+    draw::text(ctx, text(), content, font_, textColor_, alignment_, LineBreakMode::WordWrap);
+    if (marks && !hasSelection()) {
+        // The caret after the character before it, on that character's line.
+        const Rect caret = layout->caretRect(caretOffset());
         ctx.setFillColor(palette::caret());
-        ctx.fillRect(Rect(x + 1, y + 1, 2, lh - 1));
+        ctx.fillRect(
+            Rect(std::floor(content.minX() + caret.x()), content.minY() + caret.minY() + 1, 2, caret.height() - 1));
     }
 }
 
 void TextView::collectAccessibleElements(std::vector<AccessibleElement>& out) const {
-    std::string name = !accessibilityLabel().empty() ? accessibilityLabel() : (text_.empty() ? "Text view" : "");
+    std::string name = !accessibilityLabel().empty() ? accessibilityLabel() : (text().empty() ? "Text view" : "");
     auto self = std::const_pointer_cast<View>(shared_from_this());
     if (!name.empty())
         out.push_back(AccessibleElement{name, className(), convertRectToView(bounds(), nullptr), true, self});

@@ -1,7 +1,8 @@
 #pragma once
-// Text entry: the one-line text field and the multi-line text view. A field
-// that becomes first responder brings up the on-screen keyboard (posting the
-// keyboard notifications below); typed text goes to it.
+// Text entry: the one-line text field and the multi-line text view, each
+// with a caret and a selection (see TextEditing.h). A text input that
+// becomes first responder under a touch brings up the on-screen keyboard
+// (posting the keyboard notifications below); typed text goes to it.
 #include <memory>
 #include <optional>
 #include <string>
@@ -9,6 +10,7 @@
 #include "platform/gfx/Font.h"
 #include "platform/ui/Control.h"
 #include "platform/ui/ScrollView.h"
+#include "platform/ui/TextEditing.h"
 
 namespace ui {
 
@@ -104,13 +106,12 @@ public:
 enum class TextBorderStyle { None, Line, Bezel, RoundedRect };
 enum class TextFieldViewMode { Never, WhileEditing, UnlessEditing, Always };
 
-class TextField : public Control, public TextInputTraits {
+class TextField : public Control, public TextInputTraits, public TextEditing {
 public:
     TextField();
     explicit TextField(Rect frame);
     std::string className() const override { return "TextField"; }
 
-    const std::string& text() const { return text_; }
     void setText(std::string text);
     const std::string& placeholder() const { return placeholder_; }
     void setPlaceholder(std::string placeholder);
@@ -171,19 +172,37 @@ public:
     void paste(const std::string& text) override;
     std::optional<std::string> copiedText() const override;
     void selectAll() override;
-    bool isAllSelected() const { return allSelected_; }
+    bool keyDown(const KeyEvent& event) override;
     void setSecureTextEntry(bool secure) override;
+    // A mouse drag in a field being edited selects rather than scrolls.
+    bool keepsTouchesInScrollView() const override;
 
+    void touchesBegan(const TouchSet& touches, const Event* event) override;
+    void touchesMoved(const TouchSet& touches, const Event* event) override;
     void touchesEnded(const TouchSet& touches, const Event* event) override;
+    void touchesCancelled(const TouchSet& touches, const Event* event) override;
     void layoutSubviews() override;
     void drawRect(gfx::Context& context, Rect rect) override;
     std::string displayedText() const override;
     std::string accessibleName() const override;
 
+protected:
+    bool isEditingText() const override { return editing_; }
+    bool isMultiline() const override { return false; }
+    bool hidesText() const override { return isSecureTextEntry(); }
+    bool shouldReplace(std::size_t location, std::size_t length, const std::string& replacement) override;
+    void textDidChange() override;
+    void selectionDidChange() override;
+    gfx::TextLayout shownLayout() const override;
+    Point layoutOrigin() const override;
+
 private:
-    bool replace(std::size_t location, std::size_t length, const std::string& replacement);
-    void setAllSelected(bool selected);
-    std::string text_;
+    // The font the text is drawn in (smaller when it adjusts to fit).
+    gfx::Font shownFont() const;
+    // The top of the line the text is drawn on.
+    Float lineTop(Rect textRect, Float lineHeight) const;
+    // Scrolls a long text sideways so that the caret stays in view.
+    void keepCaretInView();
     std::string placeholder_;
     gfx::Font font_;
     gfx::Color textColor_;
@@ -197,8 +216,11 @@ private:
     bool adjustsFontSize_ = false;
     Float minimumFontSize_ = 0;
     bool editing_ = false;
-    // The whole text is selected (until the next edit, tap or end of editing).
-    bool allSelected_ = false;
+    // How far a text too long for the field is scrolled to the left while
+    // it is edited.
+    Float scrollX_ = 0;
+    // A press that began in the field moves the selection as it drags.
+    bool selecting_ = false;
     std::weak_ptr<TextFieldDelegate> delegate_;
 };
 
@@ -230,13 +252,12 @@ inline constexpr const char* TextViewTextDidEndEditingNotification = "UITextView
 
 // Multi-line text, scrollable, editable unless turned off. The return key
 // inserts a line break.
-class TextView : public ScrollView, public TextInputTraits {
+class TextView : public ScrollView, public TextInputTraits, public TextEditing {
 public:
     TextView();
     explicit TextView(Rect frame);
     std::string className() const override { return "TextView"; }
 
-    const std::string& text() const { return text_; }
     void setText(std::string text);
     const gfx::Font& font() const { return font_; }
     void setFont(gfx::Font font);
@@ -259,16 +280,35 @@ public:
     void returnKeyPressed() override;
     void paste(const std::string& text) override;
     std::optional<std::string> copiedText() const override;
+    void selectAll() override;
+    bool keyDown(const KeyEvent& event) override;
+    // With the mouse a press places the caret and a drag selects; a finger
+    // drags the text, and a touch puts the caret at the end.
+    void touchesBegan(const TouchSet& touches, const Event* event) override;
+    void touchesMoved(const TouchSet& touches, const Event* event) override;
     void touchesEnded(const TouchSet& touches, const Event* event) override;
+    void touchesCancelled(const TouchSet& touches, const Event* event) override;
     void drawRect(gfx::Context& context, Rect rect) override;
     void layoutSubviews() override;
-    std::string displayedText() const override { return text_; }
+    std::string displayedText() const override { return text(); }
     void collectAccessibleElements(std::vector<AccessibleElement>& out) const override;
 
+protected:
+    bool isEditingText() const override { return editing_; }
+    bool isMultiline() const override { return true; }
+    bool hidesText() const override { return false; }
+    bool shouldReplace(std::size_t location, std::size_t length, const std::string& replacement) override;
+    void textDidChange() override;
+    void selectionDidChange() override;
+    gfx::TextLayout shownLayout() const override;
+    Point layoutOrigin() const override;
+
 private:
-    bool replace(std::size_t location, std::size_t length, const std::string& replacement);
     void updateContentSize();
-    std::string text_;
+    // The width the text wraps in.
+    Float wrapWidth() const;
+    // A press that began in the view moves the selection as it drags.
+    bool selecting_ = false;
     gfx::Font font_;
     gfx::Color textColor_;
     TextAlignment alignment_ = TextAlignment::Left;
@@ -276,14 +316,5 @@ private:
     bool editing_ = false;
     std::weak_ptr<TextViewDelegate> textDelegate_;
 };
-
-// The most text (UTF-16 code units) one paste puts into a text input.
-inline constexpr std::size_t MaxPastedLength = 10000;
-
-// The number of UTF-16 code units of UTF-8 text (how the toolkit counts
-// characters of user text).
-std::size_t utf16Length(const std::string& text);
-// The byte offset of the UTF-16 offset in UTF-8 text (clamped to the end).
-std::size_t utf8OffsetOfUTF16(const std::string& text, std::size_t offset);
 
 }  // namespace ui

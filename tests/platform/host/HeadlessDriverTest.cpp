@@ -363,6 +363,17 @@ TEST(HeadlessDriver, TypingNeedsATextInputAndScreenshotsAreRealPNGs) {
     EXPECT_TRUE(driver.type("12"));
     EXPECT_EQ(field->text(), "12");
     EXPECT_TRUE(driver.expect("12"));
+    // With the mouse the on-screen keyboard stays down, and typing, keys
+    // and paste still reach the field being edited.
+    field->resignFirstResponder();
+    driver.setInputFromTouchScreen(false);
+    ASSERT_TRUE(driver.tap("12"));
+    EXPECT_FALSE(driver.application().isKeyboardVisible());
+    EXPECT_TRUE(driver.pressKey(*ui::parseKeyName("Home")));
+    EXPECT_TRUE(driver.type("3"));
+    EXPECT_TRUE(driver.paste("0"));
+    EXPECT_EQ(field->text(), "3012");
+    driver.setInputFromTouchScreen(true);
 
     auto dir = std::filesystem::temp_directory_path() / ("tolvek-host-shot-" + std::to_string(::getpid()));
     std::string path = (dir / "nested" / "shot.png").string();

@@ -63,6 +63,14 @@ TEST(ScriptParse, ReadsEveryStepWithItsLineNumber) {
     EXPECT_EQ(steps[11].line, 14);
 }
 
+TEST(ScriptParse, TheInputStepNamesTouchOrMouse) {
+    auto steps = parseOk("input mouse\ninput touch\n");
+    ASSERT_EQ(steps.size(), 2u);
+    EXPECT_EQ(steps[0].kind, Kind::Input);
+    EXPECT_EQ(steps[0].text, "mouse");
+    EXPECT_EQ(steps[1].text, "touch");
+}
+
 TEST(ScriptParse, TextsKeepSpacesHashesAndEscapes) {
     auto steps = parseOk("  tap   \"Week 1 # Day 2\"  \r\nexpect \"say \\\"hi\\\" \\\\ now\\nnext\\tcol\"\n");
     ASSERT_EQ(steps.size(), 2u);
@@ -97,6 +105,8 @@ TEST(ScriptParse, MistakesNameTheLineAndTheReason) {
     EXPECT_NE(parseBad("tap \"a\" \"b\"").why.find("too much"), std::string::npos);
     EXPECT_NE(parseBad("return now").why.find("too much"), std::string::npos);
     EXPECT_NE(parseBad("\"tap\" \"a\"").why.find("unknown step"), std::string::npos);
+    EXPECT_NE(parseBad("input pen").why.find("takes touch or mouse"), std::string::npos);
+    EXPECT_NE(parseBad("input \"mouse\"").why.find("takes touch or mouse"), std::string::npos);
 }
 
 TEST(ScriptParse, NumbersArePlainAndNotNegative) {

@@ -36,6 +36,7 @@
 #include "platform/host/WindowHost.h"
 #include "platform/ui/Accelerometer.h"
 #include "platform/ui/Application.h"
+#include "platform/ui/TextField.h"
 #include "platform/ui/View.h"
 
 namespace {
@@ -211,9 +212,15 @@ int runInputChild() {
             e.type = SDL_MOUSEBUTTONUP;
             pushEvent(e);
         });
+    // The click focuses the field; text comes from the computer's keyboard,
+    // so the on-screen keyboard stays down.
+    bool keyboardAfterClick = true, keyboardNotified = false;
+    center.addObserver(&keyboardNotified, ui::KeyboardWillShowNotification, nullptr,
+                       [&](const base::Notification&) { keyboardNotified = true; });
     steps.add(
-        "the click to open the keyboard", [&] { return app().isKeyboardVisible(); },
-        [] {
+        "the click to focus the field", [&] { return app().firstResponder() != nullptr; },
+        [&] {
+            keyboardAfterClick = app().isKeyboardVisible() || keyboardNotified;
             SDL_Event e{};
             e.type = SDL_TEXTINPUT;
             std::strcpy(e.text.text, "25");
@@ -221,6 +228,22 @@ int runInputChild() {
         });
     steps.add(
         "the typed count in the field", [&] { return app().dumpViewTree().find("\"25\"") != std::string::npos; },
+        [&] {
+            // A finger on a touch screen touches the field: the on-screen
+            // keyboard comes up.
+            const double s = window.scale();
+            SDL_Event e{};
+            e.type = SDL_MOUSEBUTTONDOWN;
+            e.button.button = SDL_BUTTON_LEFT;
+            e.button.which = SDL_TOUCH_MOUSEID;
+            e.button.x = static_cast<int>(160 * s);
+            e.button.y = static_cast<int>((20 + 44 + 60 + 15) * s);
+            pushEvent(e);
+            e.type = SDL_MOUSEBUTTONUP;
+            pushEvent(e);
+        });
+    steps.add(
+        "the touch to bring up the keyboard", [&] { return app().isKeyboardVisible() && keyboardNotified; },
         [&] { key(SDLK_RETURN); });
     steps.add(
         "Return to save the count", [&] { return app().isTextVisible("Saved 25 push-ups"); },
@@ -240,6 +263,11 @@ int runInputChild() {
     tick->invalidate();
     if (status != 0) return status;
     if (gaveUp(steps)) return 24;
+    center.removeObserver(&keyboardNotified);
+    if (keyboardAfterClick) {
+        std::fprintf(stderr, "a mouse click on the field brought up the on-screen keyboard\n");
+        return 25;
+    }
     if (!app().isTextVisible("Saved 25 push-ups")) {
         std::fprintf(stderr, "the click, the typing and Return did not save the count:\n%s\n",
                      app().dumpViewTree().c_str());

@@ -1,4 +1,5 @@
 #include "FacebookTestSupport.h"
+#include "platform/ui/TextField.h"
 
 using namespace fbtest;
 
@@ -149,6 +150,41 @@ TEST_F(FBDialogTest, RotatingWhileTheKeyboardShowsDoesNotRelayTheDialog) {
     EXPECT_EQ(dialog->frame(), before);
     base::NotificationCenter::defaultCenter().post(ui::KeyboardWillHideNotification, nullptr);
     EXPECT_FALSE(dialog->showingKeyboard());
+}
+
+// Text fields inside the view, top to bottom.
+void collectFields(const std::shared_ptr<ui::View>& view, std::vector<std::shared_ptr<ui::TextField>>& out) {
+    if (auto field = std::dynamic_pointer_cast<ui::TextField>(view)) out.push_back(field);
+    for (const auto& sub : view->subviews()) collectFields(sub, out);
+}
+
+TEST_F(FBDialogTest, AClickedFieldKeepsTheDialogWholeAndATouchBringsUpTheKeyboard) {
+    auto dialog = loginDialog();
+    advance(1);
+    ASSERT_TRUE(waitFor([&] { return dialog->title() == "Log In | Facebook"; }));
+    std::vector<std::shared_ptr<ui::TextField>> fields;
+    dialog->webView()->layoutIfNeeded();
+    collectFields(dialog->webView(), fields);
+    ASSERT_FALSE(fields.empty());
+    const auto lowest = fields.back();
+    const ui::Rect before = dialog->frame(), web = dialog->webView()->frame();
+    // The mouse: the field edits, the keyboard stays down, nothing moves.
+    app().setInputSource({false, false});
+    const ui::Point at = lowest->convertRectToView(lowest->bounds(), nullptr).center();
+    app().tap(at);
+    EXPECT_TRUE(lowest->isEditing());
+    EXPECT_FALSE(app().isKeyboardVisible());
+    EXPECT_FALSE(dialog->showingKeyboard());
+    EXPECT_EQ(dialog->frame(), before);
+    EXPECT_EQ(dialog->webView()->frame(), web);
+    app().typeText("pw");
+    EXPECT_EQ(lowest->text(), "pw");
+    // A touch brings the keyboard up, and the dialog hears of it.
+    advance(1);
+    app().setInputSource({true, false});
+    app().tap(at);
+    EXPECT_TRUE(app().isKeyboardVisible());
+    EXPECT_TRUE(dialog->showingKeyboard());
 }
 
 }  // namespace

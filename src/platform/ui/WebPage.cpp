@@ -9,7 +9,7 @@
 
 #include "platform/base/UTF8.h"
 #include "platform/net/URL.h"
-#include "platform/ui/WebPageTokenizer.h"
+#include "platform/html/Tokenizer.h"
 
 namespace ui {
 

@@ -1,11 +1,11 @@
-#include "platform/ui/WebPageTokenizer.h"
+#include "platform/html/Tokenizer.h"
 
 #include <algorithm>
 
 #include "platform/base/UTF8.h"
-#include "platform/ui/WebPageReferences.h"
+#include "platform/html/CharacterReferences.h"
 
-namespace ui::html {
+namespace html {
 
 namespace {
 
@@ -40,27 +40,6 @@ constexpr std::uint32_t kWindows1252[32] = {0x20AC, 0x81,   0x201A, 0x192,  0x20
                                             0x2DC,  0x2122, 0x161,  0x203A, 0x153,  0x9D,   0x17E,  0x178};
 
 }  // namespace
-
-const NamedReference* longestNamedReference(std::string_view text) {
-    // Every name in [lo, hi) starts with the characters matched so far; a
-    // name that is exactly those sorts first among them.
-    const NamedReference* lo = kNamedReferences;
-    const NamedReference* hi = kNamedReferences + kNamedReferenceCount;
-    const NamedReference* best = nullptr;
-    const std::size_t most = std::min(text.size(), kLongestReferenceName);
-    for (std::size_t k = 0; k < most; ++k) {
-        const auto c = static_cast<unsigned char>(text[k]);
-        // The k-th character of a name, or -1 when it is no longer.
-        const auto at = [k](const NamedReference& r) {
-            return r.name.size() > k ? static_cast<int>(static_cast<unsigned char>(r.name[k])) : -1;
-        };
-        lo = std::partition_point(lo, hi, [&](const NamedReference& r) { return at(r) < c; });
-        hi = std::partition_point(lo, hi, [&](const NamedReference& r) { return at(r) == c; });
-        if (lo == hi) break;
-        if (lo->name.size() == k + 1) best = lo;
-    }
-    return best;
-}
 
 enum class Tokenizer::State : std::uint8_t {
     Data,
@@ -785,4 +764,4 @@ void Tokenizer::endOfInput() {
     }
 }
 
-}  // namespace ui::html
+}  // namespace html

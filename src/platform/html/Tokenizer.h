@@ -9,7 +9,7 @@
 #include <string>
 #include <string_view>
 
-namespace ui::html {
+namespace html {
 
 // The attributes the page reader looks at; a tag's others are read past.
 enum class Attribute : std::uint8_t {
@@ -130,4 +130,4 @@ private:
     bool finished_ = false;
 };
 
-}  // namespace ui::html
+}  // namespace html

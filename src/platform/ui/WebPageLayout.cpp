@@ -49,7 +49,7 @@ constexpr Float kButtonPadding = 14;
 // An unmeasured button's width.
 constexpr Float kButtonEstimatedWidth = 160;
 
-WebPageLayout::Kind kindOf(const WebPage::Input& input) {
+WebPageLayout::Kind kindOf(const html::Document::Input& input) {
     if (input.isSelect()) return WebPageLayout::Kind::Field;
     if (input.isTextArea()) return WebPageLayout::Kind::TextArea;
     if (input.isCheckable()) return WebPageLayout::Kind::Check;
@@ -73,13 +73,13 @@ constexpr std::size_t kMostMeasuredAtOnce = 4096;
 
 }  // namespace
 
-void WebPageLayout::setPage(const WebPage& page, Float width) {
+void WebPageLayout::setPage(const html::Document& page, Float width) {
     page_ = &page;
     blocks_.clear();
     note_.clear();
     std::size_t fields = 0, moreFields = 0;
     for (std::size_t p = 0; p < page.paragraphs.size(); ++p) {
-        const auto ref = p < page.paragraphFields.size() ? page.paragraphFields[p] : WebPage::FieldRef{};
+        const auto ref = p < page.paragraphFields.size() ? page.paragraphFields[p] : html::Document::FieldRef{};
         if (ref.isField()) {
             if (fields == MaxFields) {
                 if (moreFields++ == 0) blocks_.push_back(Block{Kind::Note, p, 0, 0, 0, true});
@@ -164,7 +164,7 @@ Float WebPageLayout::checkLabelTop() {
     return std::max<Float>(0, std::floor((CheckBoxSide - textMetrics().lineHeight) / 2));
 }
 
-std::string WebPageLayout::buttonTitle(const WebPage::Input& input) {
+std::string WebPageLayout::buttonTitle(const html::Document::Input& input) {
     if (input.element == "button") return input.label;
     if (!input.value.empty()) return input.value;
     if (input.type == "submit") return "Submit";

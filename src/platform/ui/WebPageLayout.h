@@ -10,7 +10,7 @@
 #include <vector>
 
 #include "platform/ui/Types.h"
-#include "platform/ui/WebPage.h"
+#include "platform/html/Document.h"
 
 namespace ui {
 
@@ -45,7 +45,7 @@ public:
     static constexpr std::size_t MaxLabelBytes = 300;
     // The title a button shows: a <button>'s text, else its value, else
     // what a browser shows for its type.
-    static std::string buttonTitle(const WebPage::Input& input);
+    static std::string buttonTitle(const html::Document::Input& input);
     // Form fields shown at most; a page with more says so in a note where
     // the first of the rest would be.
     static constexpr std::size_t MaxFields = 200;
@@ -54,7 +54,7 @@ public:
     static constexpr std::size_t BlockBytes = 2048;
 
     // The page to lay out (it must outlive the layout's use) at the width.
-    void setPage(const WebPage& page, Float width);
+    void setPage(const html::Document& page, Float width);
     // A new width: every block is estimated again. The width it has already
     // changes nothing, so what was measured stays.
     void setWidth(Float width);
@@ -97,7 +97,7 @@ private:
     // The sum of the slots before block i.
     double before(std::size_t i) const;
 
-    const WebPage* page_ = nullptr;
+    const html::Document* page_ = nullptr;
     std::vector<Block> blocks_;
     std::string note_;
     std::string title_;

@@ -204,7 +204,7 @@ void WebView::followRedirect(const std::string& location, long status) {
         return;
     }
     const std::string base = request_ ? request_->url().absoluteString() : std::string();
-    const std::string target = WebPage::resolve(location, base);
+    const std::string target = html::Document::resolve(location, base);
     // A server's redirect to a file, inline data, a script or a blank page
     // is not followed, whatever page it came from. Another address (a
     // sign-in's answer to the program, say) goes to the delegate as any
@@ -257,7 +257,7 @@ constexpr double kPageSlicePause = 0.001;
 
 void WebView::finishLoad(const std::string& html, const std::string& url) {
     connection_.reset();
-    reader_ = std::make_unique<WebPageReader>(html, url);
+    reader_ = std::make_unique<html::DocumentReader>(html, url);
     readPage(loadGeneration_);
 }
 
@@ -364,7 +364,7 @@ constexpr Float kDisabledAlpha = 0.5f;
 
 // What names a control for scripts and screen readers: its placeholder,
 // else its name.
-std::string controlName(const WebPage::Input& in) { return in.placeholder.empty() ? in.name : in.placeholder; }
+std::string controlName(const html::Document::Input& in) { return in.placeholder.empty() ? in.name : in.placeholder; }
 
 // A checkbox (a rounded box) or radio button (a circle) of a page, with the
 // text that follows it on the page beside it; a tap on either toggles it.
@@ -478,7 +478,8 @@ constexpr int kOptionRowsShown = 5;
 // Disabled options show dimmed and cannot be chosen.
 class WebOptionList : public View, public TableViewDataSource, public TableViewDelegate {
 public:
-    WebOptionList(const WebPage::Input& select, std::function<void(std::size_t)> choose, std::function<void()> done)
+    WebOptionList(const html::Document::Input& select, std::function<void(std::size_t)> choose,
+                  std::function<void()> done)
         : options_(select.options), choose_(std::move(choose)), done_(std::move(done)) {
         const auto rows = static_cast<int>(std::min<std::size_t>(options_.size(), kOptionRowsShown));
         setFrame(Rect(0, 0, 320, kOptionBarHeight + std::max(rows, 1) * kOptionRowHeight));
@@ -547,7 +548,7 @@ public:
     }
 
 private:
-    std::vector<WebPage::Option> options_;
+    std::vector<html::Document::Option> options_;
     std::vector<bool> selected_;
     std::function<void(std::size_t)> choose_;
     std::function<void()> done_;
@@ -556,7 +557,7 @@ private:
 };
 
 // What a select shows for the options chosen in it.
-std::string choiceText(const WebPage::Input& select, const std::vector<bool>& selected) {
+std::string choiceText(const html::Document::Input& select, const std::vector<bool>& selected) {
     std::string text;
     for (std::size_t k = 0; k < select.options.size() && k < selected.size(); ++k) {
         if (!selected[k]) continue;
@@ -601,7 +602,7 @@ std::string formURLEncoded(const std::vector<std::pair<std::string, std::string>
 
 }  // namespace
 
-const WebPage::Input& WebView::inputAt(std::size_t formIndex, std::size_t inputIndex) const {
+const html::Document::Input& WebView::inputAt(std::size_t formIndex, std::size_t inputIndex) const {
     return page_.forms[formIndex].inputs[inputIndex];
 }
 
@@ -849,7 +850,7 @@ void WebView::submitFormFromFields(std::size_t formIndex, std::optional<std::siz
 
 void WebView::followLink(const std::string& href) {
     std::string base = request_ ? request_->url().absoluteString() : std::string();
-    const std::string target = WebPage::resolve(href, base);
+    const std::string target = html::Document::resolve(href, base);
     // A script link does nothing, and a web page cannot open local content.
     if (!pageMayOpen(target)) return;
     startLoad(net::URLRequest(net::URL(target)), WebViewNavigationType::LinkClicked, true);
@@ -857,7 +858,7 @@ void WebView::followLink(const std::string& href) {
 
 void WebView::submitForm(std::size_t formIndex, const std::vector<std::pair<std::string, std::string>>& values) {
     if (formIndex >= page_.forms.size()) return;
-    const WebPage::Form& form = page_.forms[formIndex];
+    const html::Document::Form& form = page_.forms[formIndex];
     // What the page would send as it stands, each value given in place of
     // the first entry of its name (or after the rest).
     auto entries = form.entryList(form.initialState(), std::nullopt);
@@ -870,7 +871,7 @@ void WebView::submitForm(std::size_t formIndex, const std::vector<std::pair<std:
 }
 
 void WebView::send(std::size_t formIndex, const std::vector<std::pair<std::string, std::string>>& entries) {
-    const WebPage::Form& form = page_.forms[formIndex];
+    const html::Document::Form& form = page_.forms[formIndex];
     if (!pageMayOpen(form.action)) return;  // as a link to the same address
     const std::string query = formURLEncoded(entries);
     net::URLRequest request;

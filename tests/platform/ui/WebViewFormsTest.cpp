@@ -30,8 +30,8 @@ using Entries = std::vector<std::pair<std::string, std::string>>;
 
 // A control of a form made by hand: an <input> of the type, a <select>
 // ("select-one", "select-multiple") or a <textarea> ("textarea").
-WebPage::Input control(const std::string& type, const std::string& name, const std::string& value = "") {
-    WebPage::Input in;
+html::Document::Input control(const std::string& type, const std::string& name, const std::string& value = "") {
+    html::Document::Input in;
     in.type = type;
     in.name = name;
     in.value = value;
@@ -43,30 +43,30 @@ WebPage::Input control(const std::string& type, const std::string& name, const s
     }
     return in;
 }
-WebPage::Input checked(WebPage::Input in) {
+html::Document::Input checked(html::Document::Input in) {
     in.checked = true;
     return in;
 }
-WebPage::Input disabled(WebPage::Input in) {
+html::Document::Input disabled(html::Document::Input in) {
     in.disabled = true;
     return in;
 }
-WebPage::Input withOptions(WebPage::Input in, std::vector<WebPage::Option> options) {
+html::Document::Input withOptions(html::Document::Input in, std::vector<html::Document::Option> options) {
     in.options = std::move(options);
     return in;
 }
-WebPage::Option option(const std::string& value, bool selected = false, bool isDisabled = false) {
-    return WebPage::Option{value, value, selected, isDisabled};
+html::Document::Option option(const std::string& value, bool selected = false, bool isDisabled = false) {
+    return html::Document::Option{value, value, selected, isDisabled};
 }
-WebPage::Form formOf(std::vector<WebPage::Input> inputs) {
-    return WebPage::Form{"https://example.test/f", "POST", std::move(inputs)};
+html::Document::Form formOf(std::vector<html::Document::Input> inputs) {
+    return html::Document::Form{"https://example.test/f", "POST", std::move(inputs)};
 }
-Entries pageEntries(const WebPage::Form& form, std::optional<std::size_t> submitter = std::nullopt) {
+Entries pageEntries(const html::Document::Form& form, std::optional<std::size_t> submitter = std::nullopt) {
     return form.entryList(form.initialState(), submitter);
 }
 
 // The example login form: one of every kind of control.
-WebPage::Form everyKindOfControl() {
+html::Document::Form everyKindOfControl() {
     return formOf({control("text", "u", "me"), control("checkbox", "remember", "1"),
                    checked(control("checkbox", "agree")), control("radio", "r", "a"),
                    checked(control("radio", "r", "b")), control("reset", "rs", "Reset"), control("button", "bt", "B"),
@@ -98,7 +98,7 @@ TEST(WebFormEntryList, EachKindOfControlSendsWhatABrowserSends) {
 }
 
 TEST(WebFormEntryList, OfTheButtonsOnlyTheSubmitterGoesInItsPlace) {
-    WebPage::Input pressable = control("submit", "b", "v");
+    html::Document::Input pressable = control("submit", "b", "v");
     pressable.element = "button";
     pressable.label = "Press";
     const auto form = formOf({control("submit", "go", "Go"), control("text", "q", "x"), control("submit", "", "Other"),
@@ -184,7 +184,7 @@ TEST(WebFormRadios, OneRadioOfAGroupIsChecked) {
 
     // A page of very many checked radio buttons of one group is read in one
     // pass (not one per button), and the last stays checked.
-    WebPage::Form many;
+    html::Document::Form many;
     many.inputs.assign(50000, checked(control("radio", "g", "v")));
     many.inputs.back().value = "last";
     EXPECT_EQ(pageEntries(many), (Entries{{"g", "last"}}));
@@ -489,7 +489,7 @@ TEST_F(WebViewFormsTest, ElementsAreFoundByIdWithTheirInnerHTML) {
     std::string nested;
     for (int d = 0; d < 512; ++d) nested += "<div id='n" + std::to_string(d) + "'>";
     nested += std::string(1 << 20, 'x');
-    auto page = WebPage::parse(nested, "https://example.test/");
+    auto page = html::Document::parse(nested, "https://example.test/");
     EXPECT_EQ(page.innerHTML("n511")->size(), std::size_t{1} << 20);
     EXPECT_EQ(page.innerHTML("n0")->substr(0, 12), "<div id='n1'");
 }

@@ -232,14 +232,14 @@ namespace {
 TEST(WebPageParse, APageEndingInsideAClosingScriptOrStyleTagEnds) {
     // No '>' after "</script": the parser must still come to the end.
     for (const char* html : {"<p>a</p><script>x()</script", "<style>p{}</STYLE", "<script></scrip"}) {
-        auto page = WebPage::parse(html, "http://127.0.0.1/");
+        auto page = html::Document::parse(html, "http://127.0.0.1/");
         EXPECT_EQ(page.text(), std::string(html).rfind("<p>", 0) == 0 ? "a" : "") << html;
     }
 }
 
 TEST(WebPageParse, NumericEntitiesThatNameNoCharacterReadAsTheReplacementCharacter) {
-    auto page =
-        WebPage::parse("<p>&#xD800;|&#57343;|&#0;|&#x110000;|&#x41;&#233;|&#;&#x;&#1a;</p>", "http://127.0.0.1/");
+    auto page = html::Document::parse("<p>&#xD800;|&#57343;|&#0;|&#x110000;|&#x41;&#233;|&#;&#x;&#1a;</p>",
+                                      "http://127.0.0.1/");
     // A number needs no ";": "&#1a;" is U+0001 and "a;".
     EXPECT_EQ(page.text(),
               "\xEF\xBF\xBD|\xEF\xBF\xBD|\xEF\xBF\xBD|\xEF\xBF\xBD|A\xC3\xA9|&#;&#x;\x01"
@@ -247,13 +247,13 @@ TEST(WebPageParse, NumericEntitiesThatNameNoCharacterReadAsTheReplacementCharact
 }
 
 TEST(WebPageParse, ANumberPastTheLastCharacterReadsAsTheReplacementCharacterAtAnyLength) {
-    auto page = WebPage::parse("<p>&#99999999999999999999;|&#x0000000000110000;|&#0000000000065;|&#1114111;</p>",
-                               "http://127.0.0.1/");
+    auto page = html::Document::parse("<p>&#99999999999999999999;|&#x0000000000110000;|&#0000000000065;|&#1114111;</p>",
+                                      "http://127.0.0.1/");
     EXPECT_EQ(page.text(), "\xEF\xBF\xBD|\xEF\xBF\xBD|A|\xF4\x8F\xBF\xBF");
 }
 
 TEST(WebPageParse, AGreaterThanSignInAQuotedAttributeDoesNotEndTheTag) {
-    auto page = WebPage::parse("<p title=\"a>b\">text</p><a href='/x?a>b' id=k>link</a>", "http://127.0.0.1/");
+    auto page = html::Document::parse("<p title=\"a>b\">text</p><a href='/x?a>b' id=k>link</a>", "http://127.0.0.1/");
     EXPECT_EQ(page.text(), "text\nlink");
     ASSERT_EQ(page.links.size(), 1u);
     EXPECT_EQ(page.links[0].href, "http://127.0.0.1/x?a%3Eb");  // escaped, as a browser escapes it
@@ -267,17 +267,19 @@ namespace {
 // attribute's quoted value is never another attribute, a value ends at its
 // own quote, and the first real attribute of a name wins.
 TEST(WebPageParse, AttributesAreReadOnlyWhereTheyAreAndTheFirstOfANameWins) {
-    using Read = std::function<std::string(const WebPage&)>;
-    const Read action = [](const WebPage& p) {
+    using Read = std::function<std::string(const html::Document&)>;
+    const Read action = [](const html::Document& p) {
         return p.forms.empty() ? std::string("no form") : p.forms[0].method + " " + p.forms[0].action;
     };
-    const Read href = [](const WebPage& p) { return p.links.empty() ? std::string("no link") : p.links[0].href; };
-    const Read ids = [](const WebPage& p) {
+    const Read href = [](const html::Document& p) {
+        return p.links.empty() ? std::string("no link") : p.links[0].href;
+    };
+    const Read ids = [](const html::Document& p) {
         std::string out;
         for (const auto& [id, where] : p.elementsById) out += "[" + id + "]";
         return out;
     };
-    const Read input = [](const WebPage& p) {
+    const Read input = [](const html::Document& p) {
         if (p.forms.empty() || p.forms[0].inputs.empty()) return std::string("no input");
         const auto& in = p.forms[0].inputs[0];
         return in.name + "|" + in.type + "|" + in.value;
@@ -301,7 +303,7 @@ TEST(WebPageParse, AttributesAreReadOnlyWhereTheyAreAndTheFirstOfANameWins) {
         {"<input name=user value=plain/ type=text>", input, "user|text|plain/"},
     };
     for (const auto& c : cases) {
-        const auto page = WebPage::parse(c.html, "http://127.0.0.1/login/form");
+        const auto page = html::Document::parse(c.html, "http://127.0.0.1/login/form");
         EXPECT_EQ(c.read(page), c.expected) << c.html;
     }
 }
@@ -338,12 +340,12 @@ TEST(WebPageParse, TextIsReadAsABrowserReadsIt) {
         {"<p>&Copy; &bogus; &thetasyms; &amp</p>", "&Copy; &bogus; &thetasyms; &"},
     };
     for (const auto& c : cases) {
-        const auto page = WebPage::parse(c.html, "http://127.0.0.1/");
+        const auto page = html::Document::parse(c.html, "http://127.0.0.1/");
         EXPECT_EQ(page.text(), c.text) << c.html;
     }
     // The same repair reaches titles and addresses.
     const std::string broken = std::string("<title>T\xC0") + '\0' + "</title><a href='/a\xFE" + '\0' + "b'>l</a>";
-    const auto page = WebPage::parse(broken, "http://127.0.0.1/");
+    const auto page = html::Document::parse(broken, "http://127.0.0.1/");
     EXPECT_EQ(page.title, "T\xEF\xBF\xBD\xEF\xBF\xBD");
     ASSERT_EQ(page.links.size(), 1u);
     EXPECT_EQ(page.links[0].href, "http://127.0.0.1/a%EF%BF%BD%EF%BF%BDb");  // the repaired text, escaped

@@ -7,20 +7,20 @@
 #include <string>
 #include <vector>
 
-#include "platform/ui/WebPage.h"
+#include "platform/html/Document.h"
 
-using ui::WebPage;
+using html::Document;
 using namespace std::string_literals;
 
 namespace {
 
 const std::string kBase = "http://127.0.0.1/login/form";
 
-WebPage parse(const std::string& html) { return WebPage::parse(html, kBase); }
+html::Document parse(const std::string& html) { return html::Document::parse(html, kBase); }
 
 // Each form as "ACTION[name name ...]" (the action without the base's
 // origin), so that a case says in one line where every control went.
-std::string formsOf(const WebPage& page) {
+std::string formsOf(const html::Document& page) {
     std::string out;
     for (const auto& form : page.forms) {
         std::string action = form.action;
@@ -32,7 +32,7 @@ std::string formsOf(const WebPage& page) {
     return out;
 }
 
-const WebPage::Input* controlNamed(const WebPage& page, const std::string& name) {
+const html::Document::Input* controlNamed(const html::Document& page, const std::string& name) {
     for (const auto& form : page.forms)
         for (const auto& in : form.inputs)
             if (in.name == name) return &in;
@@ -295,7 +295,7 @@ TEST(WebPageReaderLimits, ReadingInSlicesGivesThePageReadAtOnce) {
         "<script><!--<script></script>--></script><a href=/l>link</a><div id=d>in</div>&notit; &#65";
     const auto whole = parse(html);
     for (std::size_t slice : {1u, 2u, 3u, 7u, 64u}) {
-        ui::WebPageReader reader(html, kBase);
+        html::DocumentReader reader(html, kBase);
         int calls = 0;
         while (!reader.read(slice)) ++calls;
         const auto sliced = reader.take();

@@ -1,4 +1,4 @@
-#include "platform/ui/WebPage.h"
+#include "platform/html/Document.h"
 
 #include <algorithm>
 #include <array>
@@ -11,11 +11,9 @@
 #include "platform/net/URL.h"
 #include "platform/html/Tokenizer.h"
 
-namespace ui {
+namespace html {
 
 namespace {
-
-using html::Attribute;
 
 bool isBlank(char c) { return c == ' ' || c == '\t' || c == '\n' || c == '\r' || c == '\f'; }
 
@@ -226,7 +224,7 @@ bool closesImplicitly(std::string_view name) {
 }
 
 // Start tags that take the parser out of SVG or MathML content.
-bool leavesForeignContent(const html::Tag& tag) {
+bool leavesForeignContent(const Tag& tag) {
     static constexpr std::array<std::string_view, 44> names = {
         "b",     "big",   "blockquote", "body",   "br",   "center", "code",  "dd", "div",  "dl",   "dt",
         "em",    "embed", "h1",         "h2",     "h3",   "h4",     "h5",    "h6", "head", "hr",   "i",
@@ -255,7 +253,7 @@ bool breaksText(std::string_view name) {
 
 }  // namespace
 
-std::string WebPage::text() const {
+std::string Document::text() const {
     std::string out;
     for (std::size_t i = 0; i < paragraphs.size(); ++i) {
         if (i < paragraphFields.size() && paragraphFields[i].isField()) continue;
@@ -265,7 +263,7 @@ std::string WebPage::text() const {
     return out;
 }
 
-std::string WebPage::resolve(const std::string& href, const std::string& base) {
+std::string Document::resolve(const std::string& href, const std::string& base) {
     // As a browser reads a link: an address its URL parser refuses leads
     // nowhere, and reads as empty, which no load takes.
     return net::URL::resolve(href, base).value_or(std::string());
@@ -277,7 +275,7 @@ std::string WebPage::resolve(const std::string& href, const std::string& base) {
 // content elsewhere in its tree (a table's misplaced content, formatting
 // made again after a block that ended it) the model keeps it where it was
 // read; the open elements follow the browser's.
-struct WebPageReader::State : html::Tokenizer::Sink {
+struct DocumentReader::State : Tokenizer::Sink {
     // Elements open at once: past this, a start tag that would open another
     // is ignored (as a misplaced one is); empty and text-only elements,
     // which open nothing further, still count.
@@ -314,8 +312,8 @@ struct WebPageReader::State : html::Tokenizer::Sink {
 
     std::string html;
     std::string baseURL;
-    WebPage page;
-    std::optional<html::Tokenizer> tokenizer;
+    Document page;
+    std::optional<Tokenizer> tokenizer;
     bool done = false;
 
     std::vector<Open> open;
@@ -355,13 +353,13 @@ struct WebPageReader::State : html::Tokenizer::Sink {
 
     // Adds a control to the form the form element pointer names, or to the
     // form of the controls outside any; answers where it is.
-    std::pair<int, int> addControl(WebPage::Input in, const std::string& caption) {
+    std::pair<int, int> addControl(Document::Input in, const std::string& caption) {
         // The control's parent is the current node (for a button, select or
         // text area, added before it opens).
         int f = formPointer;
         if (f < 0) {
             if (looseForm < 0) {
-                page.forms.push_back(WebPage::Form{baseURL, "GET", {}});
+                page.forms.push_back(Document::Form{baseURL, "GET", {}});
                 looseForm = static_cast<int>(page.forms.size()) - 1;
             }
             f = looseForm;
@@ -389,12 +387,12 @@ struct WebPageReader::State : html::Tokenizer::Sink {
         }
         return {f, index};
     }
-    WebPage::Input& control(int form, int input) {
+    Document::Input& control(int form, int input) {
         return page.forms[static_cast<std::size_t>(form)].inputs[static_cast<std::size_t>(input)];
     }
 
-    static WebPage::Input controlFrom(const html::Tag& tag, const char* element) {
-        WebPage::Input in;
+    static Document::Input controlFrom(const Tag& tag, const char* element) {
+        Document::Input in;
         in.element = element;
         in.name = tag[Attribute::Name];
         in.id = tag[Attribute::Id];
@@ -403,8 +401,8 @@ struct WebPageReader::State : html::Tokenizer::Sink {
         return in;
     }
 
-    void addInput(const html::Tag& tag) {
-        WebPage::Input in = controlFrom(tag, "input");
+    void addInput(const Tag& tag) {
+        Document::Input in = controlFrom(tag, "input");
         in.type = lowerASCII(tag[Attribute::Type]);
         if (!isKnownInputType(in.type)) in.type = "text";
         in.value = tag[Attribute::Value];
@@ -432,7 +430,7 @@ struct WebPageReader::State : html::Tokenizer::Sink {
         return !open.empty() && open.back().ns == Ns::Html && open.back().name == name;
     }
 
-    Open* push(const html::Tag& tag, Ns ns) {
+    Open* push(const Tag& tag, Ns ns) {
         Open e;
         e.name = tag.name;
         e.ns = ns;
@@ -458,7 +456,7 @@ struct WebPageReader::State : html::Tokenizer::Sink {
     }
 
     // An empty element: nothing but its id to keep.
-    void insertVoid(const html::Tag& tag) {
+    void insertVoid(const Tag& tag) {
         if (!inert() && tag.has(Attribute::Id) && !tag[Attribute::Id].empty())
             page.elementsById.try_emplace(tag[Attribute::Id], tag.after, 0);
     }
@@ -533,7 +531,7 @@ struct WebPageReader::State : html::Tokenizer::Sink {
     // HTML's selectedness setting: a select of one choice keeps only its
     // last selected option; shown in one line, it selects its first enabled
     // option when none is.
-    void chooseSelected(WebPage::Input& select) {
+    void chooseSelected(Document::Input& select) {
         if (select.multiple) return;
         int last = -1;
         for (std::size_t i = 0; i < select.options.size(); ++i)
@@ -617,7 +615,7 @@ struct WebPageReader::State : html::Tokenizer::Sink {
 
     // --- tags ---
 
-    void tag(const html::Tag& tag) override {
+    void tag(const Tag& tag) override {
         dropNewline = false;
         tokenBegin = tag.begin;
         if (mode == Mode::Text) {
@@ -629,13 +627,13 @@ struct WebPageReader::State : html::Tokenizer::Sink {
         else startTag(tag);
     }
 
-    void startTag(const html::Tag& tag) {
+    void startTag(const Tag& tag) {
         if (foreignRules(Token::Start, tag.name)) foreignStartTag(tag);
         else if (mode == Mode::Select) selectStartTag(tag);
         else bodyStartTag(tag);
     }
 
-    void foreignStartTag(const html::Tag& tag) {
+    void foreignStartTag(const Tag& tag) {
         if (leavesForeignContent(tag)) {
             while (!open.empty() && open.back().ns != Ns::Html && !open.back().htmlIntegration &&
                    !isMathText(open.back()))
@@ -647,7 +645,7 @@ struct WebPageReader::State : html::Tokenizer::Sink {
         pushForeign(tag, open.back().ns);
     }
 
-    void pushForeign(const html::Tag& tag, Ns ns) {
+    void pushForeign(const Tag& tag, Ns ns) {
         Open* e = push(tag, ns);
         if (ns == Ns::Svg) {
             e->htmlIntegration = e->name == "foreignobject" || e->name == "desc" || e->name == "title";
@@ -660,7 +658,7 @@ struct WebPageReader::State : html::Tokenizer::Sink {
 
     // An element whose content is only text: read by the tokenizer in state,
     // its text going to target.
-    void startText(const html::Tag& tag, html::TextState state, TextTarget target) {
+    void startText(const Tag& tag, TextState state, TextTarget target) {
         push(tag, Ns::Html);
         textReturn = mode;
         mode = Mode::Text;
@@ -701,7 +699,7 @@ struct WebPageReader::State : html::Tokenizer::Sink {
         }
     }
 
-    void bodyStartTag(const html::Tag& tag) {
+    void bodyStartTag(const Tag& tag) {
         const Kind kind = kindOf(tag.name);
         if (open.size() >= kMaxOpen && opensElement(kind)) return;
         switch (kind) {
@@ -761,7 +759,7 @@ struct WebPageReader::State : html::Tokenizer::Sink {
         case Kind::Plaintext:
             closeP();
             push(tag, Ns::Html);
-            tokenizer->switchTo(html::TextState::PlainText);
+            tokenizer->switchTo(TextState::PlainText);
             break;
         case Kind::Button: {
             const int button = topNamed("button");
@@ -771,7 +769,7 @@ struct WebPageReader::State : html::Tokenizer::Sink {
             }
             std::pair<int, int> where{-1, -1};
             if (!inert()) {
-                WebPage::Input in = controlFrom(tag, "button");
+                Document::Input in = controlFrom(tag, "button");
                 in.type = lowerASCII(tag[Attribute::Type]);
                 if (in.type != "reset" && in.type != "button") in.type = "submit";
                 in.value = tag[Attribute::Value];
@@ -799,7 +797,7 @@ struct WebPageReader::State : html::Tokenizer::Sink {
             Open* e = push(tag, Ns::Html);
             if (inert()) break;
             flush();
-            page.links.push_back(WebPage::Link{"", WebPage::resolve(tag[Attribute::Href], baseURL)});
+            page.links.push_back(Document::Link{"", Document::resolve(tag[Attribute::Href], baseURL)});
             e->link = static_cast<int>(page.links.size()) - 1;
             e->sink = Sink::Owner;
             e->owner = static_cast<int>(open.size()) - 1;
@@ -827,24 +825,24 @@ struct WebPageReader::State : html::Tokenizer::Sink {
         case Kind::Textarea: {
             textControl = {-1, -1};
             if (!inert()) {
-                WebPage::Input in = controlFrom(tag, "textarea");
+                Document::Input in = controlFrom(tag, "textarea");
                 in.type = "textarea";
                 textControl = addControl(std::move(in), "");
             }
-            startText(tag, html::TextState::RCData, TextTarget::TextArea);
+            startText(tag, TextState::RCData, TextTarget::TextArea);
             dropNewline = true;
             break;
         }
         case Kind::Title:
-            startText(tag, html::TextState::RCData, titleSeen ? TextTarget::Discard : TextTarget::Title);
+            startText(tag, TextState::RCData, titleSeen ? TextTarget::Discard : TextTarget::Title);
             if (!inert()) titleSeen = true;
             break;
-        case Kind::RawText: startText(tag, html::TextState::RawText, TextTarget::Discard); break;
+        case Kind::RawText: startText(tag, TextState::RawText, TextTarget::Discard); break;
         case Kind::Xmp:
             closeP();
-            startText(tag, html::TextState::RawText, TextTarget::Inherit);
+            startText(tag, TextState::RawText, TextTarget::Inherit);
             break;
-        case Kind::Script: startText(tag, html::TextState::ScriptData, TextTarget::Discard); break;
+        case Kind::Script: startText(tag, TextState::ScriptData, TextTarget::Discard); break;
         case Kind::Template: {
             Open* e = push(tag, Ns::Html);
             e->sink = Sink::Discard;
@@ -869,23 +867,23 @@ struct WebPageReader::State : html::Tokenizer::Sink {
     // A <form> while the form element pointer names one is ignored: a form
     // never holds another, so a form written inside another page's form
     // cannot take that form's fields.
-    void startForm(const html::Tag& tag) {
+    void startForm(const Tag& tag) {
         if (formPointer >= 0 && !inert()) return;
         closeP();
         push(tag, Ns::Html);
         if (inert()) return;
-        WebPage::Form form;
-        form.action = WebPage::resolve(tag[Attribute::Action], baseURL);
+        Document::Form form;
+        form.action = Document::resolve(tag[Attribute::Action], baseURL);
         form.method = lowerASCII(tag[Attribute::Method]) == "post" ? "POST" : "GET";
         page.forms.push_back(std::move(form));
         formPointer = static_cast<int>(page.forms.size()) - 1;
         looseForm = -1;
     }
 
-    void startSelect(const html::Tag& tag) {
+    void startSelect(const Tag& tag) {
         std::pair<int, int> where{-1, -1};
         if (!inert()) {
-            WebPage::Input in = controlFrom(tag, "select");
+            Document::Input in = controlFrom(tag, "select");
             in.multiple = tag.has(Attribute::Multiple);
             in.type = in.multiple ? "select-multiple" : "select-one";
             const auto size = nonNegativeInteger(tag[Attribute::Size]);
@@ -900,7 +898,7 @@ struct WebPageReader::State : html::Tokenizer::Sink {
         mode = Mode::Select;
     }
 
-    void selectStartTag(const html::Tag& tag) {
+    void selectStartTag(const Tag& tag) {
         const Kind kind = kindOf(tag.name);
         const int select = topNamed("select");
         const bool selectInScope = select >= 0 && select >= top(kNotOption);
@@ -915,7 +913,7 @@ struct WebPageReader::State : html::Tokenizer::Sink {
             const Open& s = open[static_cast<std::size_t>(openSelect)];
             if (s.form < 0) return;
             auto& options = control(s.form, s.input).options;
-            WebPage::Option option;
+            Document::Option option;
             option.value = tag[Attribute::Value];
             option.label = tag[Attribute::Label];
             option.selected = tag.has(Attribute::Selected);
@@ -937,7 +935,7 @@ struct WebPageReader::State : html::Tokenizer::Sink {
         }
     }
 
-    void endTag(const html::Tag& tag) {
+    void endTag(const Tag& tag) {
         if (foreignRules(Token::End)) {
             // The nearest SVG or MathML element of that name above the
             // nearest HTML element ends; with none, HTML's rules read it.
@@ -953,7 +951,7 @@ struct WebPageReader::State : html::Tokenizer::Sink {
         else bodyEndTag(tag);
     }
 
-    void selectEndTag(const html::Tag& tag) {
+    void selectEndTag(const Tag& tag) {
         if (tag.name == "option") {
             if (currentIs("option")) pop();
         } else if (tag.name == "optgroup") {
@@ -967,7 +965,7 @@ struct WebPageReader::State : html::Tokenizer::Sink {
         }
     }
 
-    void bodyEndTag(const html::Tag& tag) {
+    void bodyEndTag(const Tag& tag) {
         const std::string& name = tag.name;
         const Kind kind = kindOf(name);
         switch (kind) {
@@ -1093,7 +1091,8 @@ struct WebPageReader::State : html::Tokenizer::Sink {
     }
 };
 
-WebPageReader::WebPageReader(const std::string& html, const std::string& baseURL) : state_(std::make_unique<State>()) {
+DocumentReader::DocumentReader(const std::string& html, const std::string& baseURL)
+    : state_(std::make_unique<State>()) {
     // Only valid UTF-8 goes on to be drawn, posted or resolved: a byte that
     // starts no character reads as U+FFFD. The tokenizer reads the NULs.
     state_->html = base::validUTF8(html);
@@ -1102,22 +1101,22 @@ WebPageReader::WebPageReader(const std::string& html, const std::string& baseURL
     state_->tokenizer.emplace(state_->html, *state_);
 }
 
-WebPageReader::~WebPageReader() = default;
+DocumentReader::~DocumentReader() = default;
 
-bool WebPageReader::read(std::size_t bytes) { return state_->done || state_->read(std::max<std::size_t>(bytes, 1)); }
+bool DocumentReader::read(std::size_t bytes) { return state_->done || state_->read(std::max<std::size_t>(bytes, 1)); }
 
-WebPage WebPageReader::take() { return std::move(state_->page); }
+Document DocumentReader::take() { return std::move(state_->page); }
 
-WebPage WebPage::parse(const std::string& html, const std::string& baseURL) {
-    WebPageReader reader(html, baseURL);
+Document Document::parse(const std::string& html, const std::string& baseURL) {
+    DocumentReader reader(html, baseURL);
     while (!reader.read(std::numeric_limits<std::size_t>::max())) {}
     return reader.take();
 }
 
-std::optional<std::string> WebPage::innerHTML(const std::string& id) const {
+std::optional<std::string> Document::innerHTML(const std::string& id) const {
     auto it = elementsById.find(id);
     if (it == elementsById.end() || !source) return std::nullopt;
     return source->substr(it->second.first, it->second.second);
 }
 
-}  // namespace ui
+}  // namespace html

@@ -12,10 +12,10 @@
 #include <utility>
 #include <vector>
 
-namespace ui {
+namespace html {
 
 // A parsed page: title, blocks of text, links and form fields.
-struct WebPage {
+struct Document {
     struct Link {
         std::string text;
         std::string href;  // resolved against the page's URL
@@ -119,7 +119,7 @@ struct WebPage {
 
     // Reads an HTML page (unknown tags hold their content, references are
     // decoded, whatever the markup, as a browser does).
-    static WebPage parse(const std::string& html, const std::string& baseURL);
+    static Document parse(const std::string& html, const std::string& baseURL);
     // The address href names on a page at base, as a browser resolves it
     // (see net::URL::resolve); empty when it names none.
     static std::string resolve(const std::string& href, const std::string& base);
@@ -127,21 +127,21 @@ struct WebPage {
 
 // Reads a page in slices, so that reading a large one never holds its
 // caller for long: each read() goes on for about the given number of bytes
-// of the page. WebPage::parse reads it in one.
-class WebPageReader {
+// of the page. Document::parse reads it in one.
+class DocumentReader {
 public:
-    WebPageReader(const std::string& html, const std::string& baseURL);
-    ~WebPageReader();
-    WebPageReader(const WebPageReader&) = delete;
-    WebPageReader& operator=(const WebPageReader&) = delete;
+    DocumentReader(const std::string& html, const std::string& baseURL);
+    ~DocumentReader();
+    DocumentReader(const DocumentReader&) = delete;
+    DocumentReader& operator=(const DocumentReader&) = delete;
     // Reads on; true once the whole page is read.
     bool read(std::size_t bytes);
     // The page read, once read() answered true.
-    WebPage take();
+    Document take();
 
 private:
     struct State;
     std::unique_ptr<State> state_;
 };
 
-}  // namespace ui
+}  // namespace html

@@ -254,6 +254,7 @@ protected:
         web_->loadRequest(net::URLRequest(net::URL(server_.url("/page"))));
         ASSERT_TRUE(waitFor([&] { return nav_->finished == before + 1; }));
         advance(0.01);
+        seen_ = server_.requestCount();
     }
     // Loads a page of the loopback server at path.
     void loadPage(const std::string& path, const std::string& html) {
@@ -262,6 +263,7 @@ protected:
         web_->loadRequest(net::URLRequest(net::URL(server_.url(path))));
         ASSERT_TRUE(waitFor([&] { return nav_->finished == before + 1; }));
         advance(0.01);
+        seen_ = server_.requestCount();
     }
     // The page's controls of a class, in page order.
     template <class T>
@@ -284,17 +286,23 @@ protected:
             if (e.label == label) return e;
         return std::nullopt;
     }
-    // The body of the next form the page posts to path.
+    // The body of the next form the page posts to path: the first request
+    // since the page loaded or since the last one asked for (it may reach
+    // the server before this is called).
     std::string postedTo(const std::string& path) {
-        const std::size_t before = server_.requestCount();
-        if (!waitFor([&] { return server_.requestCount() > before; })) return "(nothing posted)";
-        auto sent = server_.lastRequest();
+        if (!waitFor([&] { return server_.requestCount() > seen_; })) return "(nothing posted)";
+        const auto all = server_.requests();
+        const std::size_t first = seen_;
+        seen_ = all.size();
+        const auto* sent = &all[first];
         return sent->path == path ? sent->body : "(posted to " + sent->path + ")";
     }
     std::shared_ptr<Navigator> nav_ = std::make_shared<Navigator>();
     std::shared_ptr<WebView> web_;
     fakes::HttpServer server_;
     fakes::HttpServer callbackHost_;
+    // Requests the server had when the page loaded or a post was last read.
+    std::size_t seen_ = 0;
 };
 
 TEST_F(WebViewFormsTest, APersonTypesIntoTheFieldsAndTheSubmitButtonPostsTheForm) {

@@ -7,6 +7,7 @@
 #include <string_view>
 #include <unordered_map>
 
+#include "platform/base/Strings.h"
 #include "platform/base/UTF8.h"
 #include "platform/net/URL.h"
 #include "platform/html/Tokenizer.h"
@@ -15,15 +16,6 @@ namespace html {
 
 namespace {
 
-bool isBlank(char c) { return c == ' ' || c == '\t' || c == '\n' || c == '\r' || c == '\f'; }
-
-std::string lowerASCII(std::string_view s) {
-    std::string out(s);
-    for (auto& c : out)
-        if (c >= 'A' && c <= 'Z') c = static_cast<char>(c + ('a' - 'A'));
-    return out;
-}
-
 // The text with its runs of HTML's whitespace made one space, and none at
 // either end.
 std::string collapse(std::string_view s) {
@@ -31,9 +23,9 @@ std::string collapse(std::string_view s) {
     out.reserve(s.size());
     std::size_t i = 0;
     for (;;) {
-        while (i < s.size() && isBlank(s[i])) ++i;
+        while (i < s.size() && base::isASCIIWhitespace(s[i])) ++i;
         const std::size_t word = i;
-        while (i < s.size() && !isBlank(s[i])) ++i;
+        while (i < s.size() && !base::isASCIIWhitespace(s[i])) ++i;
         if (i == word) return out;
         if (!out.empty()) out += ' ';
         out.append(s.substr(word, i - word));
@@ -60,11 +52,11 @@ void normalizeNewlines(std::string& s) {
 // when no digit comes first after blanks and an optional "+".
 std::optional<long> nonNegativeInteger(std::string_view s) {
     std::size_t i = 0;
-    while (i < s.size() && isBlank(s[i])) ++i;
+    while (i < s.size() && base::isASCIIWhitespace(s[i])) ++i;
     if (i < s.size() && s[i] == '+') ++i;
-    if (i >= s.size() || s[i] < '0' || s[i] > '9') return std::nullopt;
+    if (i >= s.size() || !base::isASCIIDigit(s[i])) return std::nullopt;
     long value = 0;
-    for (; i < s.size() && s[i] >= '0' && s[i] <= '9'; ++i) value = std::min(value * 10 + (s[i] - '0'), 1L << 30);
+    for (; i < s.size() && base::isASCIIDigit(s[i]); ++i) value = std::min(value * 10 + (s[i] - '0'), 1L << 30);
     return value;
 }
 
@@ -403,7 +395,7 @@ struct DocumentReader::State : Tokenizer::Sink {
 
     void addInput(const Tag& tag) {
         Document::Input in = controlFrom(tag, "input");
-        in.type = lowerASCII(tag[Attribute::Type]);
+        in.type = base::toLowerASCII(tag[Attribute::Type]);
         if (!isKnownInputType(in.type)) in.type = "text";
         in.value = tag[Attribute::Value];
         in.checked = in.isCheckable() && tag.has(Attribute::Checked);
@@ -650,7 +642,7 @@ struct DocumentReader::State : Tokenizer::Sink {
         if (ns == Ns::Svg) {
             e->htmlIntegration = e->name == "foreignobject" || e->name == "desc" || e->name == "title";
         } else if (e->name == "annotation-xml") {
-            const std::string encoding = lowerASCII(tag[Attribute::Encoding]);
+            const std::string encoding = base::toLowerASCII(tag[Attribute::Encoding]);
             e->htmlIntegration = encoding == "text/html" || encoding == "application/xhtml+xml";
         }
         if (tag.selfClosing) pop();
@@ -770,7 +762,7 @@ struct DocumentReader::State : Tokenizer::Sink {
             std::pair<int, int> where{-1, -1};
             if (!inert()) {
                 Document::Input in = controlFrom(tag, "button");
-                in.type = lowerASCII(tag[Attribute::Type]);
+                in.type = base::toLowerASCII(tag[Attribute::Type]);
                 if (in.type != "reset" && in.type != "button") in.type = "submit";
                 in.value = tag[Attribute::Value];
                 where = addControl(std::move(in), "");
@@ -874,7 +866,7 @@ struct DocumentReader::State : Tokenizer::Sink {
         if (inert()) return;
         Document::Form form;
         form.action = Document::resolve(tag[Attribute::Action], baseURL);
-        form.method = lowerASCII(tag[Attribute::Method]) == "post" ? "POST" : "GET";
+        form.method = base::toLowerASCII(tag[Attribute::Method]) == "post" ? "POST" : "GET";
         page.forms.push_back(std::move(form));
         formPointer = static_cast<int>(page.forms.size()) - 1;
         looseForm = -1;

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "platform/base/Strings.h"
 #include "platform/base/UTF8.h"
 #include "platform/html/CharacterReferences.h"
 
@@ -10,21 +11,6 @@ namespace html {
 namespace {
 
 constexpr std::string_view kReplacement = "\xEF\xBF\xBD";  // U+FFFD
-
-// HTML's ASCII whitespace (a carriage return never reaches the tokenizer:
-// the page's line breaks are made line feeds first).
-bool isSpace(char c) { return c == ' ' || c == '\t' || c == '\n' || c == '\f' || c == '\r'; }
-bool isAlpha(char c) { return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z'); }
-bool isDigit(char c) { return c >= '0' && c <= '9'; }
-bool isAlnum(char c) { return isAlpha(c) || isDigit(c); }
-char toLower(char c) { return c >= 'A' && c <= 'Z' ? static_cast<char>(c + ('a' - 'A')) : c; }
-
-bool equalsIgnoringCase(std::string_view text, std::string_view lower) {
-    if (text.size() != lower.size()) return false;
-    for (std::size_t i = 0; i < text.size(); ++i)
-        if (toLower(text[i]) != lower[i]) return false;
-    return true;
-}
 
 // The names of the attributes read, in the order of Attribute.
 constexpr std::array<std::string_view, static_cast<std::size_t>(Attribute::Count)> kAttributeNames = {
@@ -105,10 +91,11 @@ void Tokenizer::switchTo(TextState state) {
 // script text: a name that ends being "script" switches to ifScript, any
 // other name or character returns to otherwise.
 void Tokenizer::doubleEscapeBoundary(char c, State ifScript, State otherwise) {
-    if (isSpace(c) || c == '/' || c == '>') {
-        state_ = equalsIgnoringCase(in_.substr(tempStart_, pos_ - tempStart_), "script") ? ifScript : otherwise;
+    if (base::isASCIIWhitespace(c) || c == '/' || c == '>') {
+        state_ =
+            base::equalsIgnoringASCIICase(in_.substr(tempStart_, pos_ - tempStart_), "script") ? ifScript : otherwise;
         ++pos_;
-    } else if (isAlpha(c)) {
+    } else if (base::isASCIIAlpha(c)) {
         ++pos_;
     } else {
         state_ = otherwise;
@@ -180,7 +167,7 @@ void Tokenizer::characterReference(bool inAttribute) {
     const std::size_t n = in_.size();
     const std::size_t at = pos_;
     std::size_t j = at + 1;
-    if (j < n && isAlnum(in_[j])) {
+    if (j < n && base::isASCIIAlphanumeric(in_[j])) {
         const NamedReference* ref = longestNamedReference(in_.substr(j));
         if (!ref) {
             // Not a reference: the "&" and what follows are text.
@@ -191,7 +178,8 @@ void Tokenizer::characterReference(bool inAttribute) {
         const std::size_t end = j + ref->name.size();
         // In an attribute a legacy name without ";" before "=" or a letter
         // or digit stays as written ("?a=1&copy=2").
-        if (inAttribute && ref->name.back() != ';' && end < n && (in_[end] == '=' || isAlnum(in_[end])))
+        if (inAttribute && ref->name.back() != ';' && end < n &&
+            (in_[end] == '=' || base::isASCIIAlphanumeric(in_[end])))
             emit(in_.substr(at, end - at));
         else emit(ref->value);
         pos_ = end;
@@ -206,9 +194,8 @@ void Tokenizer::characterReference(bool inAttribute) {
         for (; j < n; ++j) {
             const char c = in_[j];
             std::uint32_t digit = 0;
-            if (isDigit(c)) digit = static_cast<std::uint32_t>(c - '0');
-            else if (hex && toLower(c) >= 'a' && toLower(c) <= 'f')
-                digit = static_cast<std::uint32_t>(toLower(c) - 'a' + 10);
+            if (base::isASCIIDigit(c)) digit = static_cast<std::uint32_t>(c - '0');
+            else if (hex && base::isASCIIHexDigit(c)) digit = static_cast<std::uint32_t>(base::hexDigitValue(c));
             else break;
             // Past U+10FFFF the number names no character, however long it is.
             code = std::min<std::uint32_t>(code * (hex ? 16 : 10) + digit, 0x110000);
@@ -266,9 +253,9 @@ bool Tokenizer::special(std::size_t i, State text) const {
     if (c != '<' && c != '&') return false;
     if (i + 1 >= in_.size()) return false;
     const char next = in_[i + 1];
-    if (c == '&') return text != State::RawText && (isAlnum(next) || next == '#');
+    if (c == '&') return text != State::RawText && (base::isASCIIAlphanumeric(next) || next == '#');
     if (text != State::Data) return next == '/';
-    return isAlpha(next) || next == '!' || next == '/' || next == '?';
+    return base::isASCIIAlpha(next) || next == '!' || next == '/' || next == '?';
 }
 
 bool Tokenizer::run(std::size_t until) {
@@ -321,7 +308,7 @@ bool Tokenizer::run(std::size_t until) {
             } else if (c == '/') {
                 ++pos_;
                 state_ = State::EndTagOpen;
-            } else if (isAlpha(c)) {
+            } else if (base::isASCIIAlpha(c)) {
                 startTag(false);
                 state_ = State::TagName;
             } else if (c == '?') {
@@ -333,7 +320,7 @@ bool Tokenizer::run(std::size_t until) {
             }
             break;
         case State::EndTagOpen:
-            if (isAlpha(c)) {
+            if (base::isASCIIAlpha(c)) {
                 startTag(true);
                 state_ = State::TagName;
             } else if (c == '>') {
@@ -344,7 +331,7 @@ bool Tokenizer::run(std::size_t until) {
             }
             break;
         case State::TagName:
-            if (isSpace(c)) {
+            if (base::isASCIIWhitespace(c)) {
                 ++pos_;
                 state_ = State::BeforeAttributeName;
             } else if (c == '/') {
@@ -357,7 +344,7 @@ bool Tokenizer::run(std::size_t until) {
                 tag_.name += kReplacement;
             } else {
                 ++pos_;
-                tag_.name += toLower(c);
+                tag_.name += base::toLowerASCII(c);
             }
             break;
         case State::TextLessThan:
@@ -369,7 +356,7 @@ bool Tokenizer::run(std::size_t until) {
             }
             break;
         case State::TextEndTagOpen:
-            if (isAlpha(c)) {
+            if (base::isASCIIAlpha(c)) {
                 startTag(true);
                 state_ = State::TextEndTagName;
             } else {
@@ -377,10 +364,10 @@ bool Tokenizer::run(std::size_t until) {
             }
             break;
         case State::TextEndTagName:
-            if (isAlpha(c)) {
+            if (base::isASCIIAlpha(c)) {
                 ++pos_;
-                tag_.name += toLower(c);
-            } else if (isSpace(c) && appropriateEndTag()) {
+                tag_.name += base::toLowerASCII(c);
+            } else if (base::isASCIIWhitespace(c) && appropriateEndTag()) {
                 ++pos_;
                 state_ = State::BeforeAttributeName;
             } else if (c == '/' && appropriateEndTag()) {
@@ -453,7 +440,7 @@ bool Tokenizer::run(std::size_t until) {
                 ++pos_;
                 textReturn_ = State::ScriptDataEscaped;
                 state_ = State::TextEndTagOpen;
-            } else if (isAlpha(c)) {
+            } else if (base::isASCIIAlpha(c)) {
                 tempStart_ = pos_;
                 state_ = State::ScriptDataDoubleEscapeStart;
             } else {
@@ -491,7 +478,7 @@ bool Tokenizer::run(std::size_t until) {
             doubleEscapeBoundary(c, State::ScriptDataEscaped, State::ScriptDataDoubleEscaped);
             break;
         case State::BeforeAttributeName:
-            if (isSpace(c)) {
+            if (base::isASCIIWhitespace(c)) {
                 ++pos_;
             } else if (c == '/' || c == '>') {
                 state_ = State::AfterAttributeName;
@@ -506,7 +493,7 @@ bool Tokenizer::run(std::size_t until) {
             }
             break;
         case State::AttributeName:
-            if (isSpace(c) || c == '/' || c == '>') {
+            if (base::isASCIIWhitespace(c) || c == '/' || c == '>') {
                 endAttributeName();
                 state_ = State::AfterAttributeName;
             } else if (c == '=') {
@@ -516,12 +503,12 @@ bool Tokenizer::run(std::size_t until) {
             } else {
                 // A NUL makes a name no attribute read has ("act\0ion").
                 if (c == '\0') attributeNameTooLong_ = true;
-                else appendToName(toLower(c));
+                else appendToName(base::toLowerASCII(c));
                 ++pos_;
             }
             break;
         case State::AfterAttributeName:
-            if (isSpace(c)) {
+            if (base::isASCIIWhitespace(c)) {
                 ++pos_;
             } else if (c == '/') {
                 ++pos_;
@@ -537,7 +524,7 @@ bool Tokenizer::run(std::size_t until) {
             }
             break;
         case State::BeforeAttributeValue:
-            if (isSpace(c)) {
+            if (base::isASCIIWhitespace(c)) {
                 ++pos_;
             } else if (c == '"') {
                 ++pos_;
@@ -563,7 +550,7 @@ bool Tokenizer::run(std::size_t until) {
             break;
         }
         case State::AttributeValueUnquoted:
-            if (isSpace(c)) {
+            if (base::isASCIIWhitespace(c)) {
                 ++pos_;
                 state_ = State::BeforeAttributeName;
             } else if (c == '>') {
@@ -573,7 +560,7 @@ bool Tokenizer::run(std::size_t until) {
             }
             break;
         case State::AfterAttributeValueQuoted:
-            if (isSpace(c)) {
+            if (base::isASCIIWhitespace(c)) {
                 ++pos_;
                 state_ = State::BeforeAttributeName;
             } else if (c == '/') {
@@ -704,7 +691,7 @@ void Tokenizer::markupDeclarationOpen() {
     if (rest.substr(0, 2) == "--") {
         pos_ += 2;
         state_ = State::CommentStart;
-    } else if (rest.size() >= 7 && equalsIgnoringCase(rest.substr(0, 7), "doctype")) {
+    } else if (rest.size() >= 7 && base::equalsIgnoringASCIICase(rest.substr(0, 7), "doctype")) {
         pos_ += 7;
         state_ = State::BogusComment;
     } else if (rest.substr(0, 7) == "[CDATA[" && sink_.inForeignContent()) {
@@ -742,7 +729,7 @@ void Tokenizer::attributeValueRun(std::size_t until, char quote) {
     std::size_t i = pos_;
     while (i < n) {
         const char d = in_[i];
-        if (d == '&' || d == '\0' || (quote ? d == quote : (isSpace(d) || d == '>'))) break;
+        if (d == '&' || d == '\0' || (quote ? d == quote : (base::isASCIIWhitespace(d) || d == '>'))) break;
         ++i;
     }
     appendToValue(in_.substr(pos_, i - pos_));

@@ -12,7 +12,7 @@
 #include <iostream>
 #include <string>
 
-#include "platform/html/Document.h"
+#include "platform/html/DocumentReader.h"
 
 namespace {
 

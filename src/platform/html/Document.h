@@ -125,23 +125,4 @@ struct Document {
     static std::string resolve(const std::string& href, const std::string& base);
 };
 
-// Reads a page in slices, so that reading a large one never holds its
-// caller for long: each read() goes on for about the given number of bytes
-// of the page. Document::parse reads it in one.
-class DocumentReader {
-public:
-    DocumentReader(const std::string& html, const std::string& baseURL);
-    ~DocumentReader();
-    DocumentReader(const DocumentReader&) = delete;
-    DocumentReader& operator=(const DocumentReader&) = delete;
-    // Reads on; true once the whole page is read.
-    bool read(std::size_t bytes);
-    // The page read, once read() answered true.
-    Document take();
-
-private:
-    struct State;
-    std::unique_ptr<State> state_;
-};
-
 }  // namespace html

@@ -24,7 +24,7 @@
 #include "platform/net/Error.h"
 #include "platform/net/URLRequest.h"
 #include "platform/ui/ScrollView.h"
-#include "platform/html/Document.h"
+#include "platform/html/DocumentReader.h"
 #include "platform/ui/WebPageLayout.h"
 
 namespace net {

@@ -7,7 +7,7 @@
 #include <string>
 #include <vector>
 
-#include "platform/html/Document.h"
+#include "platform/html/DocumentReader.h"
 
 using html::Document;
 using namespace std::string_literals;

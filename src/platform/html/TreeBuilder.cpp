@@ -1,0 +1,472 @@
+#include "platform/html/TreeBuilder.h"
+
+#include <algorithm>
+#include <limits>
+
+#include "platform/base/Strings.h"
+#include "platform/html/Microsyntaxes.h"
+
+namespace html {
+
+OpenElement* TreeBuilder::push(const Tag& tag, Namespace ns) {
+    OpenElement e;
+    e.name = tag.name;
+    e.ns = ns;
+    e.contentStart = tag.after;
+    if (!open.empty()) {
+        const OpenElement& parent = open.back();
+        e.sink = parent.sink;
+        e.owner = parent.owner;
+        e.contentDisabled = parent.contentDisabled;
+    }
+    if (!inert() && tag.has(Attribute::Id) && !tag[Attribute::Id].empty()) {
+        auto [it, added] =
+            page.elementsById.try_emplace(tag[Attribute::Id], tag.after, std::numeric_limits<std::size_t>::max());
+        if (added) e.idPlace = &it->second;
+    }
+    return open.push(std::move(e));
+}
+
+// An empty element: nothing but its id to keep.
+void TreeBuilder::insertVoid(const Tag& tag) {
+    if (!inert() && tag.has(Attribute::Id) && !tag[Attribute::Id].empty())
+        page.elementsById.try_emplace(tag[Attribute::Id], tag.after, 0);
+}
+
+void TreeBuilder::closeP() {
+    const int p = open.topNamed("p");
+    if (!open.inScope(p, kButtonScope)) return;
+    open.generateImpliedEndTags("p");
+    open.popTo(p);
+}
+
+void TreeBuilder::tag(const Tag& tag) {
+    dropNewline = false;
+    tokenBegin = tag.begin;
+    if (mode == Mode::Text) {
+        endText();  // the only tag read inside one is its end tag
+        return;
+    }
+    if (breaksText(tag.name)) flush();
+    if (tag.isEnd) endTag(tag);
+    else startTag(tag);
+}
+
+void TreeBuilder::startTag(const Tag& tag) {
+    if (foreignRules(Token::Start, tag.name)) foreignStartTag(tag);
+    else if (mode == Mode::Select) selectStartTag(tag);
+    else bodyStartTag(tag);
+}
+
+// Whether a start tag of this kind opens an element that holds others.
+bool TreeBuilder::opensElement(ElementKind kind) {
+    switch (kind) {
+    case ElementKind::Ignored:
+    case ElementKind::Void:
+    case ElementKind::Col:
+    case ElementKind::Hr:
+    case ElementKind::Image:
+    case ElementKind::Input:
+    case ElementKind::Keygen:
+    case ElementKind::Textarea:
+    case ElementKind::Title:
+    case ElementKind::RawText:
+    case ElementKind::Xmp:
+    case ElementKind::Script:
+    case ElementKind::Plaintext: return false;
+    default: return true;
+    }
+}
+
+void TreeBuilder::bodyStartTag(const Tag& tag) {
+    const ElementKind kind = kindOf(tag.name);
+    if (open.size() >= kMaxOpen && opensElement(kind)) return;
+    switch (kind) {
+    case ElementKind::Ignored: break;
+    case ElementKind::Void:
+    case ElementKind::Image:
+    case ElementKind::Keygen: insertVoid(tag); break;
+    case ElementKind::Hr:
+        closeP();
+        insertVoid(tag);
+        break;
+    case ElementKind::Block:
+        closeP();
+        push(tag, Namespace::Html);
+        break;
+    case ElementKind::Pre:
+        closeP();
+        push(tag, Namespace::Html);
+        dropNewline = true;
+        break;
+    case ElementKind::Heading:
+        closeP();
+        if (!open.empty() && open.back().ns == Namespace::Html && (open.back().classes & (1u << kHeading))) open.pop();
+        push(tag, Namespace::Html);
+        break;
+    case ElementKind::Fieldset: {
+        closeP();
+        OpenElement* e = push(tag, Namespace::Html);
+        e->enclosingDisabled = e->contentDisabled;
+        e->contentDisabled = e->contentDisabled || tag.has(Attribute::Disabled);
+        break;
+    }
+    case ElementKind::Legend: {
+        OpenElement* parent = open.empty() || !open.currentIs("fieldset") ? nullptr : &open.back();
+        const bool first = parent && !parent->hadLegend;
+        const bool enclosing = parent && parent->enclosingDisabled;
+        if (parent) parent->hadLegend = true;
+        OpenElement* e = push(tag, Namespace::Html);
+        // A fieldset's first legend is not disabled by that fieldset.
+        if (first) e->contentDisabled = enclosing;
+        break;
+    }
+    case ElementKind::Form: startForm(tag); break;
+    case ElementKind::ListItem:
+    case ElementKind::Definition: {
+        // An open item of the same list ends here, unless a special
+        // element (other than address, div, p) lies between.
+        int item =
+            kind == ElementKind::ListItem ? open.topNamed("li") : std::max(open.topNamed("dd"), open.topNamed("dt"));
+        if (item >= 0 && item >= open.top(kSpecialNotADP)) {
+            open.generateImpliedEndTags(open[static_cast<std::size_t>(item)].name);
+            open.popTo(item);
+        }
+        closeP();
+        push(tag, Namespace::Html);
+        break;
+    }
+    case ElementKind::Plaintext:
+        closeP();
+        push(tag, Namespace::Html);
+        tokenizer->switchTo(TextState::PlainText);
+        break;
+    case ElementKind::Button: {
+        const int button = open.topNamed("button");
+        if (open.inScope(button)) {
+            open.generateImpliedEndTags();
+            open.popTo(button);
+        }
+        std::pair<int, int> where{-1, -1};
+        if (!inert()) {
+            Document::Input in = controlFrom(tag, "button");
+            in.type = base::toLowerASCII(tag[Attribute::Type]);
+            if (in.type != "reset" && in.type != "button") in.type = "submit";
+            in.value = tag[Attribute::Value];
+            where = addControl(std::move(in), "");
+        }
+        const bool shows = where.first >= 0 && control(where.first, where.second).isVisible();
+        OpenElement* e = push(tag, Namespace::Html);
+        if (where.first < 0) break;
+        e->form = where.first;
+        e->input = where.second;
+        if (shows) e->paragraph = static_cast<int>(page.paragraphs.size()) - 1;
+        e->sink = TextSink::Owner;
+        e->owner = static_cast<int>(open.size()) - 1;
+        break;
+    }
+    case ElementKind::Anchor: {
+        // A link left open ends where another begins.
+        const int a = open.topNamed("a");
+        if (open.inScope(a)) {
+            adoptionAgency("a");
+            if (static_cast<std::size_t>(a) < open.size() && !open[static_cast<std::size_t>(a)].removed &&
+                open[static_cast<std::size_t>(a)].name == "a")
+                open.remove(static_cast<std::size_t>(a));
+        }
+        OpenElement* e = push(tag, Namespace::Html);
+        if (inert()) break;
+        flush();
+        page.links.push_back(Document::Link{"", Document::resolve(tag[Attribute::Href], baseURL)});
+        e->link = static_cast<int>(page.links.size()) - 1;
+        e->sink = TextSink::Owner;
+        e->owner = static_cast<int>(open.size()) - 1;
+        break;
+    }
+    case ElementKind::Nobr:
+        if (open.inScope(open.topNamed("nobr"))) adoptionAgency("nobr");
+        push(tag, Namespace::Html);
+        break;
+    case ElementKind::Formatting:
+    case ElementKind::ScopeMarker:
+    case ElementKind::Table:
+    case ElementKind::Other: push(tag, Namespace::Html); break;
+    case ElementKind::TablePart:
+        // Outside a table these are misplaced and ignored.
+        if (open.topNamed("table") >= 0) push(tag, Namespace::Html);
+        break;
+    case ElementKind::Col:
+        if (open.topNamed("table") >= 0) insertVoid(tag);
+        break;
+    case ElementKind::Input:
+        insertVoid(tag);
+        if (!inert()) addInput(tag);
+        break;
+    case ElementKind::Textarea: {
+        textControl = {-1, -1};
+        if (!inert()) {
+            Document::Input in = controlFrom(tag, "textarea");
+            in.type = "textarea";
+            textControl = addControl(std::move(in), "");
+        }
+        startText(tag, TextState::RCData, TextTarget::TextArea);
+        dropNewline = true;
+        break;
+    }
+    case ElementKind::Title:
+        startText(tag, TextState::RCData, titleSeen ? TextTarget::Discard : TextTarget::Title);
+        if (!inert()) titleSeen = true;
+        break;
+    case ElementKind::RawText: startText(tag, TextState::RawText, TextTarget::Discard); break;
+    case ElementKind::Xmp:
+        closeP();
+        startText(tag, TextState::RawText, TextTarget::Inherit);
+        break;
+    case ElementKind::Script: startText(tag, TextState::ScriptData, TextTarget::Discard); break;
+    case ElementKind::Template: {
+        OpenElement* e = push(tag, Namespace::Html);
+        e->sink = TextSink::Discard;
+        ++templates;
+        break;
+    }
+    case ElementKind::Select: startSelect(tag); break;
+    case ElementKind::Option:
+        if (open.currentIs("option")) open.pop();
+        push(tag, Namespace::Html);
+        break;
+    case ElementKind::RubyBase:
+    case ElementKind::RubyText:
+        if (open.inScope(open.topNamed("ruby")))
+            open.generateImpliedEndTags(kind == ElementKind::RubyText ? "rtc" : "");
+        push(tag, Namespace::Html);
+        break;
+    case ElementKind::Svg:
+    case ElementKind::Math: pushForeign(tag, kind == ElementKind::Svg ? Namespace::Svg : Namespace::MathML); break;
+    }
+}
+
+// A <form> while the form element pointer names one is ignored: a form
+// never holds another, so a form written inside another page's form
+// cannot take that form's fields.
+void TreeBuilder::startForm(const Tag& tag) {
+    if (formPointer >= 0 && !inert()) return;
+    closeP();
+    push(tag, Namespace::Html);
+    if (inert()) return;
+    Document::Form form;
+    form.action = Document::resolve(tag[Attribute::Action], baseURL);
+    form.method = base::toLowerASCII(tag[Attribute::Method]) == "post" ? "POST" : "GET";
+    page.forms.push_back(std::move(form));
+    formPointer = static_cast<int>(page.forms.size()) - 1;
+    looseForm = -1;
+}
+
+void TreeBuilder::startSelect(const Tag& tag) {
+    std::pair<int, int> where{-1, -1};
+    if (!inert()) {
+        Document::Input in = controlFrom(tag, "select");
+        in.multiple = tag.has(Attribute::Multiple);
+        in.type = in.multiple ? "select-multiple" : "select-one";
+        const auto size = nonNegativeInteger(tag[Attribute::Size]);
+        selectSize = size && *size > 0 ? *size : (in.multiple ? 4 : 1);
+        where = addControl(std::move(in), "");
+    }
+    OpenElement* e = push(tag, Namespace::Html);
+    e->sink = TextSink::Discard;
+    e->form = where.first;
+    e->input = where.second;
+    openSelect = static_cast<int>(open.size()) - 1;
+    mode = Mode::Select;
+}
+
+void TreeBuilder::selectStartTag(const Tag& tag) {
+    const ElementKind kind = kindOf(tag.name);
+    const int select = open.topNamed("select");
+    const bool selectInScope = select >= 0 && select >= open.top(kNotOption);
+    if (tag.name == "option" || tag.name == "optgroup") {
+        if (open.currentIs("option")) open.pop();
+        if (tag.name == "optgroup" && open.currentIs("optgroup")) open.pop();
+        if (open.size() >= kMaxOpen) return;
+        const bool inDisabledGroup = open.currentIs("optgroup") && open.back().disabled;
+        OpenElement* e = push(tag, Namespace::Html);
+        e->disabled = tag.has(Attribute::Disabled);
+        if (tag.name == "optgroup" || openSelect < 0 || inert()) return;
+        const OpenElement& s = open[static_cast<std::size_t>(openSelect)];
+        if (s.form < 0) return;
+        auto& options = control(s.form, s.input).options;
+        Document::Option option;
+        option.value = tag[Attribute::Value];
+        option.label = tag[Attribute::Label];
+        option.selected = tag.has(Attribute::Selected);
+        option.disabled = e->disabled || inDisabledGroup;
+        options.push_back(std::move(option));
+        e->option = static_cast<int>(options.size()) - 1;
+        e->hasValue = tag.has(Attribute::Value);
+        e->hasLabel = !tag[Attribute::Label].empty();
+        e->sink = TextSink::Owner;
+        e->owner = static_cast<int>(open.size()) - 1;
+    } else if (tag.name == "select") {
+        if (selectInScope) open.popTo(select);
+    } else if (kind == ElementKind::Input || kind == ElementKind::Keygen || kind == ElementKind::Textarea) {
+        if (!selectInScope) return;
+        open.popTo(select);
+        bodyStartTag(tag);
+    } else if (kind == ElementKind::Script || kind == ElementKind::Template) {
+        bodyStartTag(tag);
+    }
+}
+
+void TreeBuilder::endTag(const Tag& tag) {
+    if (foreignRules(Token::End)) {
+        // The nearest SVG or MathML element of that name above the
+        // nearest HTML element ends; with none, HTML's rules read it.
+        const int place = open.topForeignNamed(tag.name);
+        if (place >= 0 && place > open.top(kHtml)) {
+            open.popTo(place);
+            return;
+        }
+    }
+    if (mode == Mode::Select) selectEndTag(tag);
+    else bodyEndTag(tag);
+}
+
+void TreeBuilder::selectEndTag(const Tag& tag) {
+    if (tag.name == "option") {
+        if (open.currentIs("option")) open.pop();
+    } else if (tag.name == "optgroup") {
+        if (open.currentIs("option") && open.size() >= 2 && open[open.size() - 2].name == "optgroup") open.pop();
+        if (open.currentIs("optgroup")) open.pop();
+    } else if (tag.name == "select") {
+        const int select = open.topNamed("select");
+        if (select >= 0 && select >= open.top(kNotOption)) open.popTo(select);
+    } else if (tag.name == "template") {
+        bodyEndTag(tag);
+    }
+}
+
+void TreeBuilder::bodyEndTag(const Tag& tag) {
+    const std::string& name = tag.name;
+    const ElementKind kind = kindOf(name);
+    switch (kind) {
+    case ElementKind::Ignored: break;
+    case ElementKind::Void:
+        if (name == "br") insertVoid(tag);  // "</br>" is a <br>
+        else anyOtherEndTag(name);
+        break;
+    case ElementKind::Form: endForm(); break;
+    case ElementKind::Block:
+    case ElementKind::Pre:
+    case ElementKind::Fieldset:
+    case ElementKind::Button:
+    case ElementKind::ScopeMarker:
+    case ElementKind::Template: {
+        if (name == "p") {
+            closeP();
+            break;
+        }
+        const int place = open.topNamed(name);
+        if (!open.inScope(place)) break;
+        open.generateImpliedEndTags();
+        open.popTo(place);
+        break;
+    }
+    case ElementKind::ListItem:
+    case ElementKind::Definition: {
+        // An <li> ends within its list; <dd> and <dt> within any scope.
+        const int place = open.topNamed(name);
+        if (!(kind == ElementKind::ListItem ? open.inScope(place, kListScope) : open.inScope(place))) break;
+        open.generateImpliedEndTags(name);
+        open.popTo(place);
+        break;
+    }
+    case ElementKind::Heading: {
+        const int place = open.top(kHeading);
+        if (!open.inScope(place)) break;
+        open.generateImpliedEndTags();
+        open.popTo(place);
+        break;
+    }
+    case ElementKind::Anchor:
+    case ElementKind::Formatting:
+    case ElementKind::Nobr: adoptionAgency(name); break;
+    case ElementKind::Table:
+    case ElementKind::TablePart: {
+        // A table's parts end as its own rules say, within the table.
+        const int place = open.topNamed(name);
+        if (place < 0 || place < open.topNamed("table")) break;
+        open.generateImpliedEndTags();
+        open.popTo(place);
+        break;
+    }
+    default: anyOtherEndTag(name); break;
+    }
+}
+
+// A </form> clears the form element pointer, so that the controls after
+// it belong to no form; the form element itself closes if it is open.
+void TreeBuilder::endForm() {
+    if (templates > 0) {
+        const int place = open.topNamed("form");
+        if (!open.inScope(place)) return;
+        open.generateImpliedEndTags();
+        open.popTo(place);
+        return;
+    }
+    formPointer = -1;
+    const int place = open.topNamed("form");
+    if (!open.inScope(place)) return;
+    open.generateImpliedEndTags();
+    open.remove(static_cast<std::size_t>(place));
+}
+
+// The end of a formatting element (HTML's adoption agency), for the
+// open elements: it closes with what it holds; or, when special elements
+// (blocks, forms, controls) opened inside it, a browser moves those out
+// of it and ends the rest: what lies above the last of them closes, the
+// elements between that are neither special nor formatting leave the
+// stack, and the formatting element ends. (The formatting a browser puts
+// back inside the moved elements is not made again.)
+void TreeBuilder::adoptionAgency(const std::string& name) {
+    const int place = open.topNamed(name);
+    if (!open.inScope(place)) return;
+    const int last = open.top(kSpecial);
+    if (last <= place) {
+        open.popTo(place);
+        return;
+    }
+    while (open.size() > static_cast<std::size_t>(last) + 1) open.pop();
+    for (int i = last - 1; i > place; --i) {
+        const OpenElement& e = open[static_cast<std::size_t>(i)];
+        if (e.removed || (e.classes & (1u << kSpecial))) continue;
+        const ElementKind kind = e.ns == Namespace::Html ? kindOf(e.name) : ElementKind::Other;
+        if (kind != ElementKind::Formatting && kind != ElementKind::Anchor && kind != ElementKind::Nobr)
+            open.remove(static_cast<std::size_t>(i));
+    }
+    open.remove(static_cast<std::size_t>(place));
+}
+
+void TreeBuilder::anyOtherEndTag(const std::string& name) {
+    const int place = open.topNamed(name);
+    if (place < 0 || open.top(kSpecial) > place) return;
+    open.generateImpliedEndTags(name);
+    open.popTo(place);
+}
+
+bool TreeBuilder::read(std::size_t bytes) {
+    const std::size_t at = tokenizer->position();
+    const std::size_t until = bytes > html.size() - std::min(at, html.size()) ? html.size() : at + bytes;
+    if (!tokenizer->run(until)) return false;
+    finish();
+    return true;
+}
+
+void TreeBuilder::finish() {
+    tokenBegin = html.size();
+    if (mode == Mode::Text) endText();
+    done = true;
+    while (!open.empty()) open.pop();
+    flush();
+    if (!page.elementsById.empty()) page.source = std::make_shared<const std::string>(std::move(html));
+}
+
+}  // namespace html

@@ -9,6 +9,7 @@
 
 namespace html {
 
+// Insert a character, the text read so far made a paragraph: https://html.spec.whatwg.org/multipage/parsing.html#insert-a-character
 void TreeBuilder::flush() {
     std::string t = collapse(current);
     if (!t.empty()) {
@@ -19,6 +20,7 @@ void TreeBuilder::flush() {
     current.clear();
 }
 
+// Reset the form owner at insertion (the form element pointer): https://html.spec.whatwg.org/multipage/form-control-infrastructure.html#reset-the-form-owner
 // Adds a control to the form the form element pointer names, or to the
 // form of the controls outside any; answers where it is.
 std::pair<int, int> TreeBuilder::addControl(Document::Input in, const std::string& caption) {
@@ -70,6 +72,7 @@ Document::Input TreeBuilder::controlFrom(const Tag& tag, const char* element) {
     return in;
 }
 
+// The input element, its type attribute's states: https://html.spec.whatwg.org/multipage/input.html#attr-input-type
 void TreeBuilder::addInput(const Tag& tag) {
     Document::Input in = controlFrom(tag, "input");
     in.type = base::toLowerASCII(tag[Attribute::Type]);
@@ -83,6 +86,7 @@ void TreeBuilder::addInput(const Tag& tag) {
     addControl(std::move(in), caption);
 }
 
+// Pop an element off the stack of open elements, what its end leaves in the model: https://html.spec.whatwg.org/multipage/parsing.html#stack-of-open-elements
 // What an element's end leaves in the model.
 void TreeBuilder::closed(OpenElement& e) {
     const std::size_t end = done ? html.size() : tokenBegin;
@@ -116,6 +120,7 @@ void TreeBuilder::closed(OpenElement& e) {
     }
 }
 
+// Selectedness setting algorithm: https://html.spec.whatwg.org/multipage/form-elements.html#selectedness-setting-algorithm
 // HTML's selectedness setting: a select of one choice keeps only its
 // last selected option; shown in one line, it selects its first enabled
 // option when none is.

@@ -10,6 +10,7 @@ namespace html {
 
 namespace {
 
+// Preprocessing the input stream: https://html.spec.whatwg.org/multipage/parsing.html#preprocessing-the-input-stream
 // The page's line breaks as HTML reads them before anything else: CR LF and
 // a lone CR are each one LF.
 void normalizeNewlines(std::string& s) {

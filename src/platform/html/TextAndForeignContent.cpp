@@ -7,6 +7,7 @@
 
 namespace html {
 
+// Insert a character, into the model: https://html.spec.whatwg.org/multipage/parsing.html#insert-a-character
 void TreeBuilder::deliver(std::string_view text) {
     if (open.empty()) {
         current += text;
@@ -25,6 +26,7 @@ void TreeBuilder::deliver(std::string_view text) {
     }
 }
 
+// Character tokens: "in body" (https://html.spec.whatwg.org/multipage/parsing.html#parsing-main-inbody), "text" and in foreign content
 void TreeBuilder::characters(std::string_view text) {
     if (dropNewline) {
         // The line break just after <textarea>, <pre> or <listing>.
@@ -43,11 +45,13 @@ void TreeBuilder::characters(std::string_view text) {
     }
 }
 
+// MathML text integration point: https://html.spec.whatwg.org/multipage/parsing.html#mathml-text-integration-point
 bool TreeBuilder::isMathText(const OpenElement& e) {
     return e.ns == Namespace::MathML &&
            (e.name == "mi" || e.name == "mo" || e.name == "mn" || e.name == "ms" || e.name == "mtext");
 }
 
+// Tree construction dispatcher (which rules read the token): https://html.spec.whatwg.org/multipage/parsing.html#tree-construction-dispatcher
 // Whether the token is read by SVG's and MathML's rules: the current
 // node is one of theirs, and not a point where HTML's rules come back.
 bool TreeBuilder::foreignRules(Token token, std::string_view name) const {
@@ -60,16 +64,20 @@ bool TreeBuilder::foreignRules(Token token, std::string_view name) const {
     return !e.htmlIntegration;
 }
 
+// A U+0000 NULL character token: "in body" ignores it, foreign content inserts U+FFFD: https://html.spec.whatwg.org/multipage/parsing.html#parsing-main-inforeign
 void TreeBuilder::nullCharacter() {
     dropNewline = false;
     // HTML drops a NUL of the text; SVG and MathML read it as U+FFFD.
     if (mode != Mode::Text && foreignRules(Token::Character)) deliver("\xEF\xBF\xBD");
 }
 
+// A comment or DOCTYPE token (the line feed a <pre> or <textarea> drops must come first): https://html.spec.whatwg.org/multipage/parsing.html#parsing-main-inbody
 void TreeBuilder::comment() { dropNewline = false; }
 
+// Markup declaration open state, whether "[CDATA[" opens a CDATA section: https://html.spec.whatwg.org/multipage/parsing.html#markup-declaration-open-state
 bool TreeBuilder::inForeignContent() const { return !open.empty() && open.back().ns != Namespace::Html; }
 
+// The rules for parsing tokens in foreign content, start tags: https://html.spec.whatwg.org/multipage/parsing.html#parsing-main-inforeign
 void TreeBuilder::foreignStartTag(const Tag& tag) {
     if (leavesForeignContent(tag)) {
         while (!open.empty() && open.back().ns != Namespace::Html && !open.back().htmlIntegration &&
@@ -82,6 +90,7 @@ void TreeBuilder::foreignStartTag(const Tag& tag) {
     pushForeign(tag, open.back().ns);
 }
 
+// Insert a foreign element, with its HTML integration point: https://html.spec.whatwg.org/multipage/parsing.html#html-integration-point
 void TreeBuilder::pushForeign(const Tag& tag, Namespace ns) {
     OpenElement* e = push(tag, ns);
     if (ns == Namespace::Svg) {
@@ -93,6 +102,7 @@ void TreeBuilder::pushForeign(const Tag& tag, Namespace ns) {
     if (tag.selfClosing) open.pop();
 }
 
+// Generic RCDATA and raw text element parsing algorithms: https://html.spec.whatwg.org/multipage/parsing.html#generic-raw-text-element-parsing-algorithm
 // An element whose content is only text: read by the tokenizer in state,
 // its text going to target.
 void TreeBuilder::startText(const Tag& tag, TextState state, TextTarget target) {
@@ -104,6 +114,7 @@ void TreeBuilder::startText(const Tag& tag, TextState state, TextTarget target) 
     tokenizer->switchTo(state);
 }
 
+// The "text" insertion mode, the end tag: https://html.spec.whatwg.org/multipage/parsing.html#parsing-main-incdata
 void TreeBuilder::endText() {
     mode = textReturn;
     if (textTarget == TextTarget::Title) {

@@ -155,6 +155,8 @@ void Tokenizer::appendToValue(std::string_view s) {
 
 bool Tokenizer::appropriateEndTag() const { return !appropriate_.empty() && tag_.name == appropriate_; }
 
+// Character reference state, with the named and numeric character reference
+// states it leads to: https://html.spec.whatwg.org/multipage/parsing.html#character-reference-state
 // At an "&": decodes the character reference there (or reads the "&" as
 // itself) onto the text or the attribute value being read. A named one is
 // looked for no further than the longest name, a numeric one no further
@@ -167,6 +169,7 @@ void Tokenizer::characterReference(bool inAttribute) {
     const std::size_t n = in_.size();
     const std::size_t at = pos_;
     std::size_t j = at + 1;
+    // Named character reference state: https://html.spec.whatwg.org/multipage/parsing.html#named-character-reference-state
     if (j < n && base::isASCIIAlphanumeric(in_[j])) {
         const NamedReference* ref = longestNamedReference(in_.substr(j));
         if (!ref) {
@@ -185,6 +188,8 @@ void Tokenizer::characterReference(bool inAttribute) {
         pos_ = end;
         return;
     }
+    // Numeric character reference state, with the hexadecimal and decimal ones
+    // it leads to: https://html.spec.whatwg.org/multipage/parsing.html#numeric-character-reference-state
     if (j < n && in_[j] == '#') {
         ++j;
         const bool hex = j < n && (in_[j] == 'x' || in_[j] == 'X');
@@ -207,6 +212,7 @@ void Tokenizer::characterReference(bool inAttribute) {
             return;
         }
         if (j < n && in_[j] == ';') ++j;
+        // Numeric character reference end state: https://html.spec.whatwg.org/multipage/parsing.html#numeric-character-reference-end-state
         // A number that names no character (0, a UTF-16 surrogate, past
         // U+10FFFF) reads as the replacement character.
         if (code == 0 || code > 0x10FFFF || (code >= 0xD800 && code <= 0xDFFF)) code = 0xFFFD;
@@ -269,6 +275,9 @@ bool Tokenizer::run(std::size_t until) {
         if (pos_ >= until) break;
         const char c = in_[pos_];
         switch (state_) {
+        // Data state: https://html.spec.whatwg.org/multipage/parsing.html#data-state
+        // RCDATA state: https://html.spec.whatwg.org/multipage/parsing.html#rcdata-state
+        // RAWTEXT state: https://html.spec.whatwg.org/multipage/parsing.html#rawtext-state
         case State::Data:
         case State::RCData:
         case State::RawText:
@@ -288,6 +297,7 @@ bool Tokenizer::run(std::size_t until) {
                 sink_.characters(kReplacement);
             }
             break;
+        // PLAINTEXT state: https://html.spec.whatwg.org/multipage/parsing.html#plaintext-state
         case State::PlainText:
             if (c == '\0') {
                 ++pos_;
@@ -301,6 +311,7 @@ bool Tokenizer::run(std::size_t until) {
                 pos_ = i;
             }
             break;
+        // Tag open state: https://html.spec.whatwg.org/multipage/parsing.html#tag-open-state
         case State::TagOpen:
             if (c == '!') {
                 ++pos_;
@@ -319,6 +330,7 @@ bool Tokenizer::run(std::size_t until) {
                 state_ = State::Data;
             }
             break;
+        // End tag open state: https://html.spec.whatwg.org/multipage/parsing.html#end-tag-open-state
         case State::EndTagOpen:
             if (base::isASCIIAlpha(c)) {
                 startTag(true);
@@ -330,6 +342,7 @@ bool Tokenizer::run(std::size_t until) {
                 state_ = State::BogusComment;
             }
             break;
+        // Tag name state: https://html.spec.whatwg.org/multipage/parsing.html#tag-name-state
         case State::TagName:
             if (base::isASCIIWhitespace(c)) {
                 ++pos_;
@@ -347,6 +360,8 @@ bool Tokenizer::run(std::size_t until) {
                 tag_.name += base::toLowerASCII(c);
             }
             break;
+        // RCDATA less-than sign state, RAWTEXT less-than sign state:
+        // https://html.spec.whatwg.org/multipage/parsing.html#rcdata-less-than-sign-state
         case State::TextLessThan:
             if (c == '/') {
                 ++pos_;
@@ -355,6 +370,8 @@ bool Tokenizer::run(std::size_t until) {
                 textFallback();
             }
             break;
+        // RCDATA, RAWTEXT, script data and script data escaped end tag open states:
+        // https://html.spec.whatwg.org/multipage/parsing.html#rcdata-end-tag-open-state
         case State::TextEndTagOpen:
             if (base::isASCIIAlpha(c)) {
                 startTag(true);
@@ -363,6 +380,8 @@ bool Tokenizer::run(std::size_t until) {
                 textFallback();
             }
             break;
+        // RCDATA, RAWTEXT, script data and script data escaped end tag name states:
+        // https://html.spec.whatwg.org/multipage/parsing.html#rcdata-end-tag-name-state
         case State::TextEndTagName:
             if (base::isASCIIAlpha(c)) {
                 ++pos_;
@@ -380,6 +399,7 @@ bool Tokenizer::run(std::size_t until) {
             }
             break;
         // A script's text is never shown: its states only find where it ends.
+        // Script data state: https://html.spec.whatwg.org/multipage/parsing.html#script-data-state
         case State::ScriptData: {
             const std::size_t lt = find('<', until);
             if (lt < n) {
@@ -391,6 +411,7 @@ bool Tokenizer::run(std::size_t until) {
             }
             break;
         }
+        // Script data less-than sign state: https://html.spec.whatwg.org/multipage/parsing.html#script-data-less-than-sign-state
         case State::ScriptDataLessThan:
             if (c == '/') {
                 ++pos_;
@@ -403,6 +424,7 @@ bool Tokenizer::run(std::size_t until) {
                 state_ = State::ScriptData;
             }
             break;
+        // Script data escape start state: https://html.spec.whatwg.org/multipage/parsing.html#script-data-escape-start-state
         case State::ScriptDataEscapeStart:
             if (c == '-') {
                 ++pos_;
@@ -411,6 +433,7 @@ bool Tokenizer::run(std::size_t until) {
                 state_ = State::ScriptData;
             }
             break;
+        // Script data escape start dash state: https://html.spec.whatwg.org/multipage/parsing.html#script-data-escape-start-dash-state
         case State::ScriptDataEscapeStartDash:
             if (c == '-') {
                 ++pos_;
@@ -419,6 +442,9 @@ bool Tokenizer::run(std::size_t until) {
                 state_ = State::ScriptData;
             }
             break;
+        // Script data escaped state: https://html.spec.whatwg.org/multipage/parsing.html#script-data-escaped-state
+        // Script data escaped dash state: https://html.spec.whatwg.org/multipage/parsing.html#script-data-escaped-dash-state
+        // Script data escaped dash dash state: https://html.spec.whatwg.org/multipage/parsing.html#script-data-escaped-dash-dash-state
         case State::ScriptDataEscaped:
         case State::ScriptDataEscapedDash:
         case State::ScriptDataEscapedDashDash:
@@ -435,6 +461,7 @@ bool Tokenizer::run(std::size_t until) {
             }
             ++pos_;
             break;
+        // Script data escaped less-than sign state: https://html.spec.whatwg.org/multipage/parsing.html#script-data-escaped-less-than-sign-state
         case State::ScriptDataEscapedLessThan:
             if (c == '/') {
                 ++pos_;
@@ -447,9 +474,13 @@ bool Tokenizer::run(std::size_t until) {
                 state_ = State::ScriptDataEscaped;
             }
             break;
+        // Script data double escape start state: https://html.spec.whatwg.org/multipage/parsing.html#script-data-double-escape-start-state
         case State::ScriptDataDoubleEscapeStart:
             doubleEscapeBoundary(c, State::ScriptDataDoubleEscaped, State::ScriptDataEscaped);
             break;
+        // Script data double escaped state: https://html.spec.whatwg.org/multipage/parsing.html#script-data-double-escaped-state
+        // Script data double escaped dash state: https://html.spec.whatwg.org/multipage/parsing.html#script-data-double-escaped-dash-state
+        // Script data double escaped dash dash state: https://html.spec.whatwg.org/multipage/parsing.html#script-data-double-escaped-dash-dash-state
         case State::ScriptDataDoubleEscaped:
         case State::ScriptDataDoubleEscapedDash:
         case State::ScriptDataDoubleEscapedDashDash:
@@ -465,6 +496,7 @@ bool Tokenizer::run(std::size_t until) {
             }
             ++pos_;
             break;
+        // Script data double escaped less-than sign state: https://html.spec.whatwg.org/multipage/parsing.html#script-data-double-escaped-less-than-sign-state
         case State::ScriptDataDoubleEscapedLessThan:
             if (c == '/') {
                 ++pos_;
@@ -474,9 +506,11 @@ bool Tokenizer::run(std::size_t until) {
                 state_ = State::ScriptDataDoubleEscaped;
             }
             break;
+        // Script data double escape end state: https://html.spec.whatwg.org/multipage/parsing.html#script-data-double-escape-end-state
         case State::ScriptDataDoubleEscapeEnd:
             doubleEscapeBoundary(c, State::ScriptDataEscaped, State::ScriptDataDoubleEscaped);
             break;
+        // Before attribute name state: https://html.spec.whatwg.org/multipage/parsing.html#before-attribute-name-state
         case State::BeforeAttributeName:
             if (base::isASCIIWhitespace(c)) {
                 ++pos_;
@@ -492,6 +526,7 @@ bool Tokenizer::run(std::size_t until) {
                 state_ = State::AttributeName;
             }
             break;
+        // Attribute name state: https://html.spec.whatwg.org/multipage/parsing.html#attribute-name-state
         case State::AttributeName:
             if (base::isASCIIWhitespace(c) || c == '/' || c == '>') {
                 endAttributeName();
@@ -507,6 +542,7 @@ bool Tokenizer::run(std::size_t until) {
                 ++pos_;
             }
             break;
+        // After attribute name state: https://html.spec.whatwg.org/multipage/parsing.html#after-attribute-name-state
         case State::AfterAttributeName:
             if (base::isASCIIWhitespace(c)) {
                 ++pos_;
@@ -523,6 +559,7 @@ bool Tokenizer::run(std::size_t until) {
                 state_ = State::AttributeName;
             }
             break;
+        // Before attribute value state: https://html.spec.whatwg.org/multipage/parsing.html#before-attribute-value-state
         case State::BeforeAttributeValue:
             if (base::isASCIIWhitespace(c)) {
                 ++pos_;
@@ -538,6 +575,8 @@ bool Tokenizer::run(std::size_t until) {
                 state_ = State::AttributeValueUnquoted;
             }
             break;
+        // Attribute value (double-quoted) state: https://html.spec.whatwg.org/multipage/parsing.html#attribute-value-(double-quoted)-state
+        // Attribute value (single-quoted) state: https://html.spec.whatwg.org/multipage/parsing.html#attribute-value-(single-quoted)-state
         case State::AttributeValueDoubleQuoted:
         case State::AttributeValueSingleQuoted: {
             const char quote = state_ == State::AttributeValueDoubleQuoted ? '"' : '\'';
@@ -549,6 +588,7 @@ bool Tokenizer::run(std::size_t until) {
             }
             break;
         }
+        // Attribute value (unquoted) state: https://html.spec.whatwg.org/multipage/parsing.html#attribute-value-(unquoted)-state
         case State::AttributeValueUnquoted:
             if (base::isASCIIWhitespace(c)) {
                 ++pos_;
@@ -559,6 +599,7 @@ bool Tokenizer::run(std::size_t until) {
                 attributeValueRun(until, 0);
             }
             break;
+        // After attribute value (quoted) state: https://html.spec.whatwg.org/multipage/parsing.html#after-attribute-value-(quoted)-state
         case State::AfterAttributeValueQuoted:
             if (base::isASCIIWhitespace(c)) {
                 ++pos_;
@@ -572,6 +613,7 @@ bool Tokenizer::run(std::size_t until) {
                 state_ = State::BeforeAttributeName;
             }
             break;
+        // Self-closing start tag state: https://html.spec.whatwg.org/multipage/parsing.html#self-closing-start-tag-state
         case State::SelfClosingStartTag:
             if (c == '>') {
                 tag_.selfClosing = true;
@@ -580,6 +622,8 @@ bool Tokenizer::run(std::size_t until) {
                 state_ = State::BeforeAttributeName;
             }
             break;
+        // Bogus comment state, and the DOCTYPE states read past to the first ">":
+        // https://html.spec.whatwg.org/multipage/parsing.html#bogus-comment-state
         case State::BogusComment: {
             const std::size_t close = find('>', until);
             if (close < n) {
@@ -590,6 +634,8 @@ bool Tokenizer::run(std::size_t until) {
             }
             break;
         }
+        // Comment start state: https://html.spec.whatwg.org/multipage/parsing.html#comment-start-state
+        // Comment start dash state: https://html.spec.whatwg.org/multipage/parsing.html#comment-start-dash-state
         case State::CommentStart:
         case State::CommentStartDash:
             if (c == '-') {
@@ -601,6 +647,8 @@ bool Tokenizer::run(std::size_t until) {
                 state_ = State::Comment;
             }
             break;
+        // Comment state, with the comment less-than sign states it changes nothing by:
+        // https://html.spec.whatwg.org/multipage/parsing.html#comment-state
         case State::Comment: {
             // Only a "-" can begin the comment's end ("<!--" inside it
             // changes nothing but the errors a validator would report).
@@ -613,6 +661,7 @@ bool Tokenizer::run(std::size_t until) {
             }
             break;
         }
+        // Comment end dash state: https://html.spec.whatwg.org/multipage/parsing.html#comment-end-dash-state
         case State::CommentEndDash:
             if (c == '-') {
                 ++pos_;
@@ -621,6 +670,7 @@ bool Tokenizer::run(std::size_t until) {
                 state_ = State::Comment;
             }
             break;
+        // Comment end state: https://html.spec.whatwg.org/multipage/parsing.html#comment-end-state
         case State::CommentEnd:
             if (c == '>') {
                 endComment();
@@ -633,6 +683,7 @@ bool Tokenizer::run(std::size_t until) {
                 state_ = State::Comment;
             }
             break;
+        // Comment end bang state: https://html.spec.whatwg.org/multipage/parsing.html#comment-end-bang-state
         case State::CommentEndBang:
             if (c == '-') {
                 ++pos_;
@@ -643,6 +694,7 @@ bool Tokenizer::run(std::size_t until) {
                 state_ = State::Comment;
             }
             break;
+        // CDATA section state: https://html.spec.whatwg.org/multipage/parsing.html#cdata-section-state
         case State::CDataSection:
             if (c == ']') {
                 ++pos_;
@@ -658,6 +710,7 @@ bool Tokenizer::run(std::size_t until) {
                 pos_ = i;
             }
             break;
+        // CDATA section bracket state: https://html.spec.whatwg.org/multipage/parsing.html#cdata-section-bracket-state
         case State::CDataSectionBracket:
             if (c == ']') {
                 ++pos_;
@@ -667,6 +720,7 @@ bool Tokenizer::run(std::size_t until) {
                 state_ = State::CDataSection;
             }
             break;
+        // CDATA section end state: https://html.spec.whatwg.org/multipage/parsing.html#cdata-section-end-state
         case State::CDataSectionEnd:
             if (c == ']') {
                 ++pos_;
@@ -684,6 +738,7 @@ bool Tokenizer::run(std::size_t until) {
     return finished_;
 }
 
+// Markup declaration open state: https://html.spec.whatwg.org/multipage/parsing.html#markup-declaration-open-state
 // At "<!": a comment, a DOCTYPE (read past to its ">"), a CDATA section
 // inside SVG or MathML, or else a bogus comment that ends at the first ">".
 void Tokenizer::markupDeclarationOpen() {
@@ -736,6 +791,7 @@ void Tokenizer::attributeValueRun(std::size_t until, char quote) {
     pos_ = i;
 }
 
+// The end-of-file rows of the states: https://html.spec.whatwg.org/multipage/parsing.html#tokenization
 // What the end of the page cuts short: a "<" or "</" that began no tag is
 // text; a tag, comment or DOCTYPE left open is dropped.
 void Tokenizer::endOfInput() {

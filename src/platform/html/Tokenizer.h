@@ -3,6 +3,9 @@
 // browser reads them (comments and DOCTYPEs are read past). The tree builder
 // that receives the tokens tells it which elements hold text only (a title,
 // a script, a style, ...), as HTML's tree construction does.
+// Tokenization: https://html.spec.whatwg.org/multipage/parsing.html#tokenization
+// Each state of the reader names the standard's state (or the states it
+// stands for) at its case in Tokenizer.cpp.
 #include <array>
 #include <cstddef>
 #include <cstdint>

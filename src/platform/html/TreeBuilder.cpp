@@ -8,6 +8,7 @@
 
 namespace html {
 
+// Insert an HTML element, insert a foreign element: https://html.spec.whatwg.org/multipage/parsing.html#insert-a-foreign-element
 OpenElement* TreeBuilder::push(const Tag& tag, Namespace ns) {
     OpenElement e;
     e.name = tag.name;
@@ -27,12 +28,14 @@ OpenElement* TreeBuilder::push(const Tag& tag, Namespace ns) {
     return open.push(std::move(e));
 }
 
+// Insert an HTML element (one popped at once, "acknowledge the self-closing flag"): https://html.spec.whatwg.org/multipage/parsing.html#insert-an-html-element
 // An empty element: nothing but its id to keep.
 void TreeBuilder::insertVoid(const Tag& tag) {
     if (!inert() && tag.has(Attribute::Id) && !tag[Attribute::Id].empty())
         page.elementsById.try_emplace(tag[Attribute::Id], tag.after, 0);
 }
 
+// Close a p element: https://html.spec.whatwg.org/multipage/parsing.html#close-a-p-element
 void TreeBuilder::closeP() {
     const int p = open.topNamed("p");
     if (!open.inScope(p, kButtonScope)) return;
@@ -40,6 +43,7 @@ void TreeBuilder::closeP() {
     open.popTo(p);
 }
 
+// Tree construction dispatcher: https://html.spec.whatwg.org/multipage/parsing.html#tree-construction-dispatcher
 void TreeBuilder::tag(const Tag& tag) {
     dropNewline = false;
     tokenBegin = tag.begin;
@@ -52,12 +56,14 @@ void TreeBuilder::tag(const Tag& tag) {
     else startTag(tag);
 }
 
+// Tree construction dispatcher (a start tag): https://html.spec.whatwg.org/multipage/parsing.html#tree-construction-dispatcher
 void TreeBuilder::startTag(const Tag& tag) {
     if (foreignRules(Token::Start, tag.name)) foreignStartTag(tag);
     else if (mode == Mode::Select) selectStartTag(tag);
     else bodyStartTag(tag);
 }
 
+// The "in body" insertion mode, the start tags whose element is popped at once: https://html.spec.whatwg.org/multipage/parsing.html#parsing-main-inbody
 // Whether a start tag of this kind opens an element that holds others.
 bool TreeBuilder::opensElement(ElementKind kind) {
     switch (kind) {
@@ -78,32 +84,40 @@ bool TreeBuilder::opensElement(ElementKind kind) {
     }
 }
 
+// The "in body" insertion mode, start tags: https://html.spec.whatwg.org/multipage/parsing.html#parsing-main-inbody
 void TreeBuilder::bodyStartTag(const Tag& tag) {
     const ElementKind kind = kindOf(tag.name);
     if (open.size() >= kMaxOpen && opensElement(kind)) return;
     switch (kind) {
+    // A start tag "html", "body", "frameset"; in head "head", "frame": nothing the model keeps
     case ElementKind::Ignored: break;
+    // A start tag "area", "br", "embed", "img", "keygen", "wbr", "image", "param", "source", "track"; in head "base", "basefont", "bgsound", "link", "meta"
     case ElementKind::Void:
     case ElementKind::Image:
     case ElementKind::Keygen: insertVoid(tag); break;
+    // A start tag "hr"
     case ElementKind::Hr:
         closeP();
         insertVoid(tag);
         break;
+    // A start tag "address", "article", "aside", "blockquote", "center", "details", "dialog", "dir", "div", "dl", ... "ul"
     case ElementKind::Block:
         closeP();
         push(tag, Namespace::Html);
         break;
+    // A start tag "pre", "listing"
     case ElementKind::Pre:
         closeP();
         push(tag, Namespace::Html);
         dropNewline = true;
         break;
+    // A start tag "h1", "h2", "h3", "h4", "h5", "h6"
     case ElementKind::Heading:
         closeP();
         if (!open.empty() && open.back().ns == Namespace::Html && (open.back().classes & (1u << kHeading))) open.pop();
         push(tag, Namespace::Html);
         break;
+    // A start tag "fieldset" (one of the blocks; its disabled state reaches its controls)
     case ElementKind::Fieldset: {
         closeP();
         OpenElement* e = push(tag, Namespace::Html);
@@ -111,6 +125,7 @@ void TreeBuilder::bodyStartTag(const Tag& tag) {
         e->contentDisabled = e->contentDisabled || tag.has(Attribute::Disabled);
         break;
     }
+    // Any other start tag: "legend" (a fieldset's first legend is not disabled by it)
     case ElementKind::Legend: {
         OpenElement* parent = open.empty() || !open.currentIs("fieldset") ? nullptr : &open.back();
         const bool first = parent && !parent->hadLegend;
@@ -121,7 +136,9 @@ void TreeBuilder::bodyStartTag(const Tag& tag) {
         if (first) e->contentDisabled = enclosing;
         break;
     }
+    // A start tag "form"
     case ElementKind::Form: startForm(tag); break;
+    // A start tag "li"; a start tag "dd", "dt"
     case ElementKind::ListItem:
     case ElementKind::Definition: {
         // An open item of the same list ends here, unless a special
@@ -136,11 +153,13 @@ void TreeBuilder::bodyStartTag(const Tag& tag) {
         push(tag, Namespace::Html);
         break;
     }
+    // A start tag "plaintext"
     case ElementKind::Plaintext:
         closeP();
         push(tag, Namespace::Html);
         tokenizer->switchTo(TextState::PlainText);
         break;
+    // A start tag "button"
     case ElementKind::Button: {
         const int button = open.topNamed("button");
         if (open.inScope(button)) {
@@ -165,6 +184,7 @@ void TreeBuilder::bodyStartTag(const Tag& tag) {
         e->owner = static_cast<int>(open.size()) - 1;
         break;
     }
+    // A start tag "a"
     case ElementKind::Anchor: {
         // A link left open ends where another begins.
         const int a = open.topNamed("a");
@@ -183,25 +203,31 @@ void TreeBuilder::bodyStartTag(const Tag& tag) {
         e->owner = static_cast<int>(open.size()) - 1;
         break;
     }
+    // A start tag "nobr"
     case ElementKind::Nobr:
         if (open.inScope(open.topNamed("nobr"))) adoptionAgency("nobr");
         push(tag, Namespace::Html);
         break;
+    // A start tag "b", "big", "code", "em", "font", ...; "applet", "marquee", "object"; "table"; any other start tag
     case ElementKind::Formatting:
     case ElementKind::ScopeMarker:
     case ElementKind::Table:
     case ElementKind::Other: push(tag, Namespace::Html); break;
+    // A start tag "caption", "colgroup", "tbody", "td", "tfoot", "th", "thead", "tr": ignored outside a table
     case ElementKind::TablePart:
         // Outside a table these are misplaced and ignored.
         if (open.topNamed("table") >= 0) push(tag, Namespace::Html);
         break;
+    // A start tag "col": ignored outside a table
     case ElementKind::Col:
         if (open.topNamed("table") >= 0) insertVoid(tag);
         break;
+    // A start tag "input"
     case ElementKind::Input:
         insertVoid(tag);
         if (!inert()) addInput(tag);
         break;
+    // A start tag "textarea"
     case ElementKind::Textarea: {
         textControl = {-1, -1};
         if (!inert()) {
@@ -213,38 +239,48 @@ void TreeBuilder::bodyStartTag(const Tag& tag) {
         dropNewline = true;
         break;
     }
+    // The "in head" insertion mode, a start tag "title"
     case ElementKind::Title:
         startText(tag, TextState::RCData, titleSeen ? TextTarget::Discard : TextTarget::Title);
         if (!inert()) titleSeen = true;
         break;
+    // A start tag "iframe", "noembed", "noscript" (scripting on); in head "noframes", "style"
     case ElementKind::RawText: startText(tag, TextState::RawText, TextTarget::Discard); break;
+    // A start tag "xmp"
     case ElementKind::Xmp:
         closeP();
         startText(tag, TextState::RawText, TextTarget::Inherit);
         break;
+    // The "in head" insertion mode, a start tag "script"
     case ElementKind::Script: startText(tag, TextState::ScriptData, TextTarget::Discard); break;
+    // The "in head" insertion mode, a start tag "template"
     case ElementKind::Template: {
         OpenElement* e = push(tag, Namespace::Html);
         e->sink = TextSink::Discard;
         ++templates;
         break;
     }
+    // A start tag "select"
     case ElementKind::Select: startSelect(tag); break;
+    // A start tag "optgroup", "option"
     case ElementKind::Option:
         if (open.currentIs("option")) open.pop();
         push(tag, Namespace::Html);
         break;
+    // A start tag "rb", "rtc"; a start tag "rp", "rt"
     case ElementKind::RubyBase:
     case ElementKind::RubyText:
         if (open.inScope(open.topNamed("ruby")))
             open.generateImpliedEndTags(kind == ElementKind::RubyText ? "rtc" : "");
         push(tag, Namespace::Html);
         break;
+    // A start tag "math"; a start tag "svg"
     case ElementKind::Svg:
     case ElementKind::Math: pushForeign(tag, kind == ElementKind::Svg ? Namespace::Svg : Namespace::MathML); break;
     }
 }
 
+// The "in body" insertion mode, a start tag "form": https://html.spec.whatwg.org/multipage/parsing.html#parsing-main-inbody
 // A <form> while the form element pointer names one is ignored: a form
 // never holds another, so a form written inside another page's form
 // cannot take that form's fields.
@@ -261,6 +297,7 @@ void TreeBuilder::startForm(const Tag& tag) {
     looseForm = -1;
 }
 
+// The "in body" insertion mode, a start tag "select": https://html.spec.whatwg.org/multipage/parsing.html#parsing-main-inbody
 void TreeBuilder::startSelect(const Tag& tag) {
     std::pair<int, int> where{-1, -1};
     if (!inert()) {
@@ -279,6 +316,7 @@ void TreeBuilder::startSelect(const Tag& tag) {
     mode = Mode::Select;
 }
 
+// The "in select" insertion mode, start tags: https://html.spec.whatwg.org/multipage/parsing.html#parsing-main-inselect
 void TreeBuilder::selectStartTag(const Tag& tag) {
     const ElementKind kind = kindOf(tag.name);
     const int select = open.topNamed("select");
@@ -316,6 +354,7 @@ void TreeBuilder::selectStartTag(const Tag& tag) {
     }
 }
 
+// Tree construction dispatcher (an end tag), and an end tag in foreign content: https://html.spec.whatwg.org/multipage/parsing.html#parsing-main-inforeign
 void TreeBuilder::endTag(const Tag& tag) {
     if (foreignRules(Token::End)) {
         // The nearest SVG or MathML element of that name above the
@@ -330,6 +369,7 @@ void TreeBuilder::endTag(const Tag& tag) {
     else bodyEndTag(tag);
 }
 
+// The "in select" insertion mode, end tags: https://html.spec.whatwg.org/multipage/parsing.html#parsing-main-inselect
 void TreeBuilder::selectEndTag(const Tag& tag) {
     if (tag.name == "option") {
         if (open.currentIs("option")) open.pop();
@@ -344,6 +384,7 @@ void TreeBuilder::selectEndTag(const Tag& tag) {
     }
 }
 
+// The "in body" insertion mode, end tags: https://html.spec.whatwg.org/multipage/parsing.html#parsing-main-inbody
 void TreeBuilder::bodyEndTag(const Tag& tag) {
     const std::string& name = tag.name;
     const ElementKind kind = kindOf(name);
@@ -402,6 +443,7 @@ void TreeBuilder::bodyEndTag(const Tag& tag) {
     }
 }
 
+// The "in body" insertion mode, an end tag "form": https://html.spec.whatwg.org/multipage/parsing.html#parsing-main-inbody
 // A </form> clears the form element pointer, so that the controls after
 // it belong to no form; the form element itself closes if it is open.
 void TreeBuilder::endForm() {
@@ -419,6 +461,7 @@ void TreeBuilder::endForm() {
     open.remove(static_cast<std::size_t>(place));
 }
 
+// Adoption agency algorithm: https://html.spec.whatwg.org/multipage/parsing.html#adoption-agency-algorithm
 // The end of a formatting element (HTML's adoption agency), for the
 // open elements: it closes with what it holds; or, when special elements
 // (blocks, forms, controls) opened inside it, a browser moves those out
@@ -445,6 +488,7 @@ void TreeBuilder::adoptionAgency(const std::string& name) {
     open.remove(static_cast<std::size_t>(place));
 }
 
+// The "in body" insertion mode, any other end tag: https://html.spec.whatwg.org/multipage/parsing.html#parsing-main-inbody
 void TreeBuilder::anyOtherEndTag(const std::string& name) {
     const int place = open.topNamed(name);
     if (place < 0 || open.top(kSpecial) > place) return;
@@ -452,6 +496,7 @@ void TreeBuilder::anyOtherEndTag(const std::string& name) {
     open.popTo(place);
 }
 
+// Tokenization, run on to the given offset: https://html.spec.whatwg.org/multipage/parsing.html#tokenization
 bool TreeBuilder::read(std::size_t bytes) {
     const std::size_t at = tokenizer->position();
     const std::size_t until = bytes > html.size() - std::min(at, html.size()) ? html.size() : at + bytes;
@@ -460,6 +505,7 @@ bool TreeBuilder::read(std::size_t bytes) {
     return true;
 }
 
+// Stop parsing (the end of the page pops every open element): https://html.spec.whatwg.org/multipage/parsing.html#stop-parsing
 void TreeBuilder::finish() {
     tokenBegin = html.size();
     if (mode == Mode::Text) endText();

@@ -1,15 +1,16 @@
 #include "platform/ui/WebView.h"
 
 #include <algorithm>
-#include <cctype>
 #include <filesystem>
 #include <fstream>
 #include <string_view>
 #include <variant>
 
 #include "platform/base/RunLoop.h"
+#include "platform/base/Strings.h"
 #include "platform/gfx/Context.h"
 #include "platform/gfx/Text.h"
+#include "platform/html/FormSubmission.h"
 #include "platform/net/PercentEncoding.h"
 #include "platform/net/URLConnection.h"
 #include "platform/ui/Button.h"
@@ -36,8 +37,8 @@ std::string schemeOf(const std::string& url) {
         const char c = url[i];
         if (c == '\t' || c == '\n' || c == '\r') continue;
         if (c == ':') return scheme;
-        if (!std::isalnum(static_cast<unsigned char>(c)) && c != '+' && c != '-' && c != '.') return {};
-        scheme += static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+        if (!base::isASCIIAlphanumeric(c) && c != '+' && c != '-' && c != '.') return {};
+        scheme += base::toLowerASCII(c);
     }
     return {};
 }
@@ -568,38 +569,6 @@ std::string choiceText(const html::Document::Input& select, const std::vector<bo
     return text;
 }
 
-// A form's entries as application/x-www-form-urlencoded, serialized as HTML
-// does: every line break as CR LF, a blank as "+", and every byte but ASCII
-// letters, digits and "*-._" percent-escaped.
-std::string formURLEncoded(const std::vector<std::pair<std::string, std::string>>& entries) {
-    static constexpr char kHex[] = "0123456789ABCDEF";
-    const auto append = [](std::string& out, const std::string& text) {
-        for (std::size_t i = 0; i < text.size(); ++i) {
-            const auto c = static_cast<unsigned char>(text[i]);
-            if (c == '\r' || c == '\n') {
-                out += "%0D%0A";
-                if (c == '\r' && i + 1 < text.size() && text[i + 1] == '\n') ++i;
-            } else if (c == ' ') {
-                out += '+';
-            } else if (std::isalnum(c) || c == '*' || c == '-' || c == '.' || c == '_') {
-                out += static_cast<char>(c);
-            } else {
-                out += '%';
-                out += kHex[c >> 4];
-                out += kHex[c & 15];
-            }
-        }
-    };
-    std::string out;
-    for (const auto& [name, value] : entries) {
-        if (!out.empty()) out += '&';
-        append(out, name);
-        out += '=';
-        append(out, value);
-    }
-    return out;
-}
-
 }  // namespace
 
 const html::Document::Input& WebView::inputAt(std::size_t formIndex, std::size_t inputIndex) const {
@@ -873,18 +842,12 @@ void WebView::submitForm(std::size_t formIndex, const std::vector<std::pair<std:
 void WebView::send(std::size_t formIndex, const std::vector<std::pair<std::string, std::string>>& entries) {
     const html::Document::Form& form = page_.forms[formIndex];
     if (!pageMayOpen(form.action)) return;  // as a link to the same address
-    const std::string query = formURLEncoded(entries);
-    net::URLRequest request;
-    if (form.method == "POST") {
-        request = net::URLRequest(net::URL(form.action));
+    const html::FormSubmission submission = html::submitForm(form, entries);
+    net::URLRequest request{net::URL(submission.url)};
+    if (submission.method == "POST") {
         request.setHTTPMethod("POST");
-        request.setValue(std::string("application/x-www-form-urlencoded"), "Content-Type");
-        request.setHTTPBody(std::string_view(query));
-    } else {
-        std::string action = form.action;
-        std::size_t q = action.find('?');
-        if (q != std::string::npos) action = action.substr(0, q);
-        request = net::URLRequest(net::URL(action + (query.empty() ? "" : "?" + query)));
+        request.setValue(submission.contentType, "Content-Type");
+        request.setHTTPBody(std::string_view(submission.body));
     }
     startLoad(request, WebViewNavigationType::FormSubmitted, true);
 }

@@ -4,8 +4,10 @@
 //
 // Standard input holds records, each a line "<kind> <length>" and that many
 // bytes: "page" (a page, read against the base address given as the first
-// argument) or "resolve" (an address, answered as html::Document::resolve makes it
-// against that base, so the script can compare the addresses a page writes).
+// argument), "resolve" (an address, answered as html::Document::resolve makes
+// it against that base, so the script can compare the addresses a page
+// writes) or "resolve-from" (a base, a NUL and an address: the address
+// against that base, as the URLs of a page with a <base> resolve).
 // Each page is read twice, at once and in slices of a few bytes, and the
 // line says whether both readings agree.
 #include <cstdio>
@@ -51,7 +53,8 @@ std::string control(const html::Document::Input& in) {
            ",\"value\":" + quoted(in.value) + ",\"id\":" + quoted(in.id) +
            ",\"placeholder\":" + quoted(in.placeholder) + ",\"checked\":" + boolean(in.checked) +
            ",\"disabled\":" + boolean(in.disabled) + ",\"multiple\":" + boolean(in.multiple) +
-           ",\"label\":" + quoted(in.label) + ",\"options\":" +
+           ",\"label\":" + quoted(in.label) + ",\"formAction\":" + (in.formAction ? quoted(*in.formAction) : "null") +
+           ",\"formMethod\":" + quoted(in.formMethod) + ",\"formEnctype\":" + quoted(in.formEnctype) + ",\"options\":" +
            list(in.options,
                 [](const html::Document::Option& o) {
                     return "{\"value\":" + quoted(o.value) + ",\"label\":" + quoted(o.label) +
@@ -70,6 +73,7 @@ std::string model(const html::Document& page) {
            list(page.forms,
                 [](const html::Document::Form& f) {
                     return "{\"action\":" + quoted(f.action) + ",\"method\":" + quoted(f.method) +
+                           ",\"enctype\":" + quoted(f.enctype) + ",\"formless\":" + boolean(f.formless) +
                            ",\"inputs\":" + list(f.inputs, control) + "}";
                 }) +
            ",\"ids\":" + ids + "}";
@@ -102,6 +106,12 @@ int main(int argc, char** argv) {
         ++count;
         if (kind == "resolve") {
             std::cout << "{\"resolved\":" << quoted(html::Document::resolve(body, base)) << "}\n";
+        } else if (kind == "resolve-from") {
+            // "BASE\0HREF": the address against another base (a page's <base>).
+            const auto nul = body.find('\0');
+            const std::string from = nul == std::string::npos ? base : body.substr(0, nul);
+            const std::string href = nul == std::string::npos ? body : body.substr(nul + 1);
+            std::cout << "{\"resolved\":" << quoted(html::Document::resolve(href, from)) << "}\n";
         } else if (kind == "page") {
             const std::string whole = model(html::Document::parse(body, base));
             // Slices of 1 to 7 bytes, so that every state of the reader is

@@ -9,6 +9,7 @@
 
 #include "platform/base/Strings.h"
 #include "platform/base/UTF8.h"
+#include "platform/net/PercentEncoding.h"
 #include "platform/net/URL.h"
 
 namespace html {
@@ -33,6 +34,18 @@ std::optional<std::string> Document::innerHTML(const std::string& id) const {
     auto it = elementsById.find(id);
     if (it == elementsById.end() || !source) return std::nullopt;
     return source->substr(it->second.first, it->second.second);
+}
+
+std::optional<std::size_t> Document::fragmentParagraph(const std::string& fragment) const {
+    // The indicated part of the document: the first element with the id,
+    // else the first <a> with the name (the fragment as written, then
+    // percent-decoded).
+    // https://html.spec.whatwg.org/multipage/browsing-the-web.html#find-a-potential-indicated-element
+    for (const std::string& name : {fragment, net::replacingPercentEscapes(fragment).value_or(fragment)}) {
+        if (const auto id = idParagraphs.find(name); id != idParagraphs.end()) return id->second;
+        if (const auto a = anchorNameParagraphs.find(name); a != anchorNameParagraphs.end()) return a->second;
+    }
+    return std::nullopt;
 }
 
 }  // namespace html

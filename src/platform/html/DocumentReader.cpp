@@ -35,7 +35,9 @@ DocumentReader::DocumentReader(const std::string& html, const std::string& baseU
     // starts no character reads as U+FFFD. The tokenizer reads the NULs.
     builder_->html = base::validUTF8(html);
     normalizeNewlines(builder_->html);
+    builder_->documentURL = baseURL;
     builder_->baseURL = baseURL;
+    builder_->page.baseURL = baseURL;
     builder_->tokenizer.emplace(builder_->html, *builder_);
 }
 

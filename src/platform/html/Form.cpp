@@ -68,13 +68,13 @@ std::vector<Document::ControlState> Document::Form::initialState() const {
             state.selected.resize(in.options.size());
             for (std::size_t k = 0; k < in.options.size(); ++k) state.selected[k] = in.options[k].selected;
             if (!in.multiple) {
-                // One choice: the last the page selected, else its first
-                // enabled option.
+                // One choice: the last the page selected, else, in a
+                // drop-down (not a list box), its first enabled option.
                 const auto last = std::find(state.selected.rbegin(), state.selected.rend(), true);
                 std::fill(state.selected.begin(), state.selected.end(), false);
                 if (last != state.selected.rend()) {
                     *last = true;
-                } else {
+                } else if (!in.isListBox()) {
                     const auto first =
                         std::find_if(in.options.begin(), in.options.end(), [](const Option& o) { return !o.disabled; });
                     if (first != in.options.end())

@@ -14,9 +14,10 @@ constexpr std::string_view kReplacement = "\xEF\xBF\xBD";  // U+FFFD
 
 // The names of the attributes read, in the order of Attribute.
 constexpr std::array<std::string_view, static_cast<std::size_t>(Attribute::Count)> kAttributeNames = {
-    "id",       "href",     "action",   "method", "name", "type",     "value", "placeholder", "checked",
-    "disabled", "multiple", "selected", "label",  "size", "encoding", "color", "face"};
-constexpr std::size_t kLongestAttributeName = 11;  // "placeholder"
+    "id",         "href",        "action",   "method",   "name",  "type", "value", "placeholder",
+    "checked",    "disabled",    "multiple", "selected", "label", "size", "form",  "formaction",
+    "formmethod", "formenctype", "enctype",  "encoding", "color", "face"};
+constexpr std::size_t kLongestAttributeName = 11;  // "placeholder", "formenctype"
 
 // What &#128; to &#159; stand for: browsers read them as Windows-1252, the
 // encoding such pages were written in (the five it leaves undefined stay).

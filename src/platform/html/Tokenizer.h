@@ -30,6 +30,11 @@ enum class Attribute : std::uint8_t {
     Selected,
     Label,
     Size,
+    Form,        // a control's form owner, by id
+    FormAction,  // a submit button's own action, method and encoding
+    FormMethod,
+    FormEnctype,
+    Enctype,   // a form's encoding
     Encoding,  // of a MathML annotation-xml
     Color,     // color, face and size make a <font> leave SVG and MathML
     Face,

@@ -23,7 +23,10 @@ OpenElement* TreeBuilder::push(const Tag& tag, Namespace ns) {
     if (!inert() && tag.has(Attribute::Id) && !tag[Attribute::Id].empty()) {
         auto [it, added] =
             page.elementsById.try_emplace(tag[Attribute::Id], tag.after, std::numeric_limits<std::size_t>::max());
-        if (added) e.idPlace = &it->second;
+        if (added) {
+            e.idPlace = &it->second;
+            page.idParagraphs.emplace(tag[Attribute::Id], page.paragraphs.size());
+        }
     }
     return open.push(std::move(e));
 }
@@ -31,8 +34,9 @@ OpenElement* TreeBuilder::push(const Tag& tag, Namespace ns) {
 // Insert an HTML element (one popped at once, "acknowledge the self-closing flag"): https://html.spec.whatwg.org/multipage/parsing.html#insert-an-html-element
 // An empty element: nothing but its id to keep.
 void TreeBuilder::insertVoid(const Tag& tag) {
-    if (!inert() && tag.has(Attribute::Id) && !tag[Attribute::Id].empty())
-        page.elementsById.try_emplace(tag[Attribute::Id], tag.after, 0);
+    if (!inert() && tag.has(Attribute::Id) && !tag[Attribute::Id].empty() &&
+        page.elementsById.try_emplace(tag[Attribute::Id], tag.after, 0).second)
+        page.idParagraphs.emplace(tag[Attribute::Id], page.paragraphs.size());
 }
 
 // Close a p element: https://html.spec.whatwg.org/multipage/parsing.html#close-a-p-element
@@ -94,7 +98,10 @@ void TreeBuilder::bodyStartTag(const Tag& tag) {
     // A start tag "area", "br", "embed", "img", "keygen", "wbr", "image", "param", "source", "track"; in head "base", "basefont", "bgsound", "link", "meta"
     case ElementKind::Void:
     case ElementKind::Image:
-    case ElementKind::Keygen: insertVoid(tag); break;
+    case ElementKind::Keygen:
+        if (tag.name == "base") setBase(tag);
+        insertVoid(tag);
+        break;
     // A start tag "hr"
     case ElementKind::Hr:
         closeP();
@@ -172,7 +179,7 @@ void TreeBuilder::bodyStartTag(const Tag& tag) {
             in.type = base::toLowerASCII(tag[Attribute::Type]);
             if (in.type != "reset" && in.type != "button") in.type = "submit";
             in.value = tag[Attribute::Value];
-            where = addControl(std::move(in), "");
+            where = addControl(std::move(in), "", tag);
         }
         const bool shows = where.first >= 0 && control(where.first, where.second).isVisible();
         OpenElement* e = push(tag, Namespace::Html);
@@ -196,7 +203,12 @@ void TreeBuilder::bodyStartTag(const Tag& tag) {
         }
         OpenElement* e = push(tag, Namespace::Html);
         if (inert()) break;
+        if (tag.has(Attribute::Name) && !tag[Attribute::Name].empty())
+            page.anchorNameParagraphs.try_emplace(tag[Attribute::Name], page.paragraphs.size());
+        // Without href an <a> is no link: its text is the page's.
+        if (!tag.has(Attribute::Href)) break;
         flush();
+        if (!baseSeen) linksBeforeBase.emplace_back(static_cast<int>(page.links.size()), tag[Attribute::Href]);
         page.links.push_back(Document::Link{"", Document::resolve(tag[Attribute::Href], baseURL)});
         e->link = static_cast<int>(page.links.size()) - 1;
         e->sink = TextSink::Owner;
@@ -233,7 +245,7 @@ void TreeBuilder::bodyStartTag(const Tag& tag) {
         if (!inert()) {
             Document::Input in = controlFrom(tag, "textarea");
             in.type = "textarea";
-            textControl = addControl(std::move(in), "");
+            textControl = addControl(std::move(in), "", tag);
         }
         startText(tag, TextState::RCData, TextTarget::TextArea);
         dropNewline = true;
@@ -290,11 +302,18 @@ void TreeBuilder::startForm(const Tag& tag) {
     push(tag, Namespace::Html);
     if (inert()) return;
     Document::Form form;
-    form.action = Document::resolve(tag[Attribute::Action], baseURL);
-    form.method = base::toLowerASCII(tag[Attribute::Method]) == "post" ? "POST" : "GET";
+    // An empty action is the page's own address (not the base URL).
+    const std::string& action = tag[Attribute::Action];
+    form.action = action.empty() ? documentURL : Document::resolve(action, baseURL);
+    form.method = formMethod(tag[Attribute::Method]);
+    form.enctype = formEnctype(tag[Attribute::Enctype]);
     page.forms.push_back(std::move(form));
+    controlOrder.emplace_back();
     formPointer = static_cast<int>(page.forms.size()) - 1;
     looseForm = -1;
+    if (!baseSeen) formsBeforeBase.emplace_back(formPointer, action);
+    // The first element of an id names a form only when it is this one.
+    if (open.back().idPlace) formsById.emplace(tag[Attribute::Id], formPointer);
 }
 
 // The "in body" insertion mode, a start tag "select": https://html.spec.whatwg.org/multipage/parsing.html#parsing-main-inbody
@@ -305,8 +324,8 @@ void TreeBuilder::startSelect(const Tag& tag) {
         in.multiple = tag.has(Attribute::Multiple);
         in.type = in.multiple ? "select-multiple" : "select-one";
         const auto size = nonNegativeInteger(tag[Attribute::Size]);
-        selectSize = size && *size > 0 ? *size : (in.multiple ? 4 : 1);
-        where = addControl(std::move(in), "");
+        in.displaySize = size && *size > 0 ? *size : (in.multiple ? 4 : 1);
+        where = addControl(std::move(in), "", tag);
     }
     OpenElement* e = push(tag, Namespace::Html);
     e->sink = TextSink::Discard;
@@ -512,6 +531,7 @@ void TreeBuilder::finish() {
     done = true;
     while (!open.empty()) open.pop();
     flush();
+    resolveFormOwners();
     if (!page.elementsById.empty()) page.source = std::make_shared<const std::string>(std::move(html));
 }
 

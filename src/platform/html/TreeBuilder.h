@@ -27,7 +27,9 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <unordered_map>
 #include <utility>
+#include <vector>
 
 #include "platform/html/Document.h"
 #include "platform/html/ElementKinds.h"
@@ -45,7 +47,11 @@ struct TreeBuilder : Tokenizer::Sink, StackOfOpenElements::Observer {
     enum class Mode : std::uint8_t { Body, Select, Text };
 
     std::string html;
+    // The page's address, and the document base URL its URLs resolve
+    // against (the page's address until a <base href>).
+    std::string documentURL;
     std::string baseURL;
+    bool baseSeen = false;
     Document page;
     std::optional<Tokenizer> tokenizer;
     bool done = false;
@@ -64,10 +70,26 @@ struct TreeBuilder : Tokenizer::Sink, StackOfOpenElements::Observer {
     int looseForm = -1;    // the form that holds the controls outside any form
     int templates = 0;     // <template> elements open: what they hold is inert
     int openSelect = -1;   // the <select> read, as its place among the open elements
-    long selectSize = 1;
     std::map<std::pair<int, std::string>, std::pair<int, int>> checkedRadios;
     std::size_t tokenBegin = 0;
     std::string current;  // the paragraph's text so far
+    // Until the <base>: the links' and forms' URLs as the page writes them,
+    // to resolve again against the base when it comes.
+    struct ControlValue {
+        int form;
+        int input;
+        std::string value;
+    };
+    std::vector<std::pair<int, std::string>> linksBeforeBase;
+    std::vector<std::pair<int, std::string>> formsBeforeBase;
+    std::vector<ControlValue> formActionsBeforeBase;
+    // The controls with a form attribute (its value), their owners found
+    // once the page is read; the forms whose element is the first of its id.
+    std::vector<ControlValue> formAttributes;
+    std::unordered_map<std::string, int> formsById;
+    // For each form, the order in the page of each of its controls.
+    std::vector<std::vector<std::uint32_t>> controlOrder;
+    std::uint32_t controlCount = 0;
 
     bool inert() const { return templates > 0; }
 
@@ -76,7 +98,12 @@ struct TreeBuilder : Tokenizer::Sink, StackOfOpenElements::Observer {
     void flush();
     // Adds a control to the form the form element pointer names, or to the
     // form of the controls outside any; answers where it is.
-    std::pair<int, int> addControl(Document::Input in, const std::string& caption);
+    std::pair<int, int> addControl(Document::Input in, const std::string& caption, const Tag& tag);
+    void addParagraph(std::string text, int link, Document::FieldRef field, std::uint8_t heading);
+    static std::string formMethod(std::string_view value);
+    static std::string formEnctype(std::string_view value);
+    void setBase(const Tag& tag);
+    void resolveFormOwners();
     Document::Input& control(int form, int input);
     static Document::Input controlFrom(const Tag& tag, const char* element);
     void addInput(const Tag& tag);

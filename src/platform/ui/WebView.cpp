@@ -797,7 +797,7 @@ void WebView::willMoveToWindow(Window* newWindow) {
 void WebView::submitImplicitly(std::size_t formIndex) {
     if (formIndex >= page_.forms.size()) return;
     const auto& form = page_.forms[formIndex];
-    if (!form.allowsImplicitSubmission()) return;
+    if (form.formless || !form.allowsImplicitSubmission()) return;
     submitFormFromFields(formIndex, form.defaultButton());
 }
 
@@ -814,15 +814,47 @@ void WebView::submitFormFromFields(std::size_t formIndex, std::optional<std::siz
     closeOptions();
     for (const auto& f : fields_)
         if (f.view->isFirstResponder()) f.view->resignFirstResponder();
-    send(formIndex, form.entryList(states_[formIndex], submitInput));
+    send(formIndex, form.entryList(states_[formIndex], submitInput), submitInput);
 }
 
 void WebView::followLink(const std::string& href) {
-    std::string base = request_ ? request_->url().absoluteString() : std::string();
-    const std::string target = html::Document::resolve(href, base);
+    const std::string current = request_ ? request_->url().absoluteString() : std::string();
+    const std::string target =
+        html::Document::resolve(href, page_.baseURL.empty() || loading_ ? current : page_.baseURL);
+    // A link to a place in the page shown scrolls there, with no request.
+    const std::size_t hash = target.find('#');
+    if (!loading_ && hash != std::string::npos && !current.empty() &&
+        target.substr(0, hash) == current.substr(0, current.find('#'))) {
+        scrollToFragment(target.substr(hash + 1));
+        return;
+    }
     // A script link does nothing, and a web page cannot open local content.
     if (!pageMayOpen(target)) return;
     startLoad(net::URLRequest(net::URL(target)), WebViewNavigationType::LinkClicked, true);
+}
+
+void WebView::scrollToFragment(const std::string& fragment) {
+    // The element the fragment names, or the page's top ("#", "#top").
+    // https://html.spec.whatwg.org/multipage/browsing-the-web.html#scroll-to-the-fragment-identifier
+    const auto paragraph = page_.fragmentParagraph(fragment);
+    if (!paragraph && !fragment.empty() && !base::equalsIgnoringASCIICase(fragment, "top")) return;
+    Float y = 0;
+    if (paragraph) {
+        layout_.setWidth(textWidth());
+        for (std::size_t i = 0; i < layout_.size(); ++i) {
+            const auto& block = layout_.block(i);
+            if (block.kind == WebPageLayout::Kind::Note || block.paragraph < *paragraph) continue;
+            layout_.measure(layout_.top(i) - bounds().height(), layout_.top(i) + bounds().height());
+            y = layout_.top(i);
+            break;
+        }
+    }
+    Rect b = bounds();
+    b.origin.y = std::clamp<Float>(y, 0, std::max<Float>(0, pageHeight() + coveredBottom_ - b.height()));
+    setBounds(b);
+    settle();
+    setNeedsLayout();
+    setNeedsDisplay();
 }
 
 void WebView::submitForm(std::size_t formIndex, const std::vector<std::pair<std::string, std::string>>& values) {
@@ -836,18 +868,20 @@ void WebView::submitForm(std::size_t formIndex, const std::vector<std::pair<std:
         if (it != entries.end()) it->second = given.second;
         else entries.emplace_back(given);
     }
-    send(formIndex, entries);
+    send(formIndex, entries, std::nullopt);
 }
 
-void WebView::send(std::size_t formIndex, const std::vector<std::pair<std::string, std::string>>& entries) {
-    const html::Document::Form& form = page_.forms[formIndex];
-    if (!pageMayOpen(form.action)) return;  // as a link to the same address
-    const html::FormSubmission submission = html::submitForm(form, entries);
-    net::URLRequest request{net::URL(submission.url)};
-    if (submission.method == "POST") {
+void WebView::send(std::size_t formIndex, const std::vector<std::pair<std::string, std::string>>& entries,
+                   std::optional<std::size_t> submitter) {
+    const auto submission = html::submitForm(page_.forms[formIndex], submitter, entries, html::multipartBoundary());
+    // Nothing is sent for controls without a form, or by a dialog's form;
+    // and a form goes where a link may.
+    if (!submission || !pageMayOpen(submission->url)) return;
+    net::URLRequest request{net::URL(submission->url)};
+    if (submission->method == "POST") {
         request.setHTTPMethod("POST");
-        request.setValue(submission.contentType, "Content-Type");
-        request.setHTTPBody(std::string_view(submission.body));
+        request.setValue(submission->contentType, "Content-Type");
+        request.setHTTPBody(std::string_view(submission->body));
     }
     startLoad(request, WebViewNavigationType::FormSubmitted, true);
 }

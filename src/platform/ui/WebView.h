@@ -146,8 +146,11 @@ private:
     // Return in a field: the default button submits the form, or the form
     // submits without one, when HTML's implicit submission allows.
     void submitImplicitly(std::size_t formIndex);
-    // Posts (or gets) the entries to the form's action.
-    void send(std::size_t formIndex, const std::vector<std::pair<std::string, std::string>>& entries);
+    // Submits the entries as the form (and the submitter, if any) says.
+    void send(std::size_t formIndex, const std::vector<std::pair<std::string, std::string>>& entries,
+              std::optional<std::size_t> submitter);
+    // Scrolls to the element of the page the fragment names.
+    void scrollToFragment(const std::string& fragment);
     // The width text is laid out in.
     Float textWidth() const;
     // Measures the blocks that show (and a margin around them) and keeps

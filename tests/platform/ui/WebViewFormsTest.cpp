@@ -446,4 +446,97 @@ TEST_F(WebViewFormsTest, ARedirectWithTheSameLocationTwiceIsFollowed) {
     for (const auto& sent : server_.requests()) EXPECT_NE(sent.path, "/elsewhere");
 }
 
+// Controls without a form owner are never submitted: neither Return in a
+// lone password field nor a submit button beside it sends anything.
+TEST_F(WebViewFormsTest, ControlsOutsideAnyFormSendNothing) {
+    for (const char* page : {"<p>Password</p><input type=password name=pw>",
+                             "<input type=password name=pw><input type=submit value=Go>"}) {
+        SCOPED_TRACE(page);
+        loadPage("/page", page);
+        const auto asked = nav_->asked.size();
+        typeInto(controls<TextField>()[0], "TYPEDPW\n");
+        if (!controls<Button>().empty()) tapNamed("Go");
+        advance(0.05);
+        EXPECT_EQ(nav_->asked.size(), asked);
+        EXPECT_EQ(server_.requestCount(), seen_);
+    }
+}
+
+// The form attribute names the form owner by id: a field outside the login
+// form posts with it; one naming no form is sent nowhere, even inside it.
+TEST_F(WebViewFormsTest, TheFormAttributeDecidesWhichFormAFieldGoesWith) {
+    server_.on("POST", "/login", fakes::Reply::text(200, "<title>In</title>", "text/html"));
+    loadPage("/owners",
+             "<input type=password name=pw form=login placeholder=Password>"
+             "<form id=login action=/login method=post><input name=u placeholder=Name>"
+             "<input name=stray form=nosuch value=s placeholder=Stray><input type=submit value='Log in'></form>");
+    typeInto(web_->textFieldNamed("u"), "anna");
+    typeInto(web_->textFieldNamed("pw"), "s3cret");
+    tapNamed("Log in");
+    EXPECT_EQ(postedTo("/login"), "pw=s3cret&u=anna");
+}
+
+// A GET form's entries replace its action's query; its fragment stays.
+TEST_F(WebViewFormsTest, AGetActionWithAFragmentKeepsItAndSendsTheQuery) {
+    server_.on("GET", "/s", fakes::Reply::text(200, "<title>Found</title>", "text/html"));
+    loadPage("/search", "<form action='/s?old=1#top'><input name=q></form>");
+    typeInto(controls<TextField>()[0], "a b\n");
+    ASSERT_TRUE(waitFor([&] { return server_.requestCount() > seen_; }));
+    EXPECT_EQ(server_.lastRequest()->path, "/s");
+    EXPECT_EQ(server_.lastRequest()->query, "q=a+b");
+    EXPECT_EQ(nav_->asked.back(), server_.url("/s?q=a+b#top"));
+}
+
+// The button that submits, by a tap or as the default button on Return,
+// sends the form to its own formaction; relative actions and links resolve
+// against the page's <base href>.
+TEST_F(WebViewFormsTest, FormactionAndTheBaseDecideWhereFormsAndLinksGo) {
+    server_.on("POST", "/sub/button", fakes::Reply::text(200, "<title>Sent</title>", "text/html"));
+    server_.on("POST", "/sub/act", fakes::Reply::text(200, "<title>Sent</title>", "text/html"));
+    const std::string page =
+        "<base href=/sub/><form action=act method=post><input name=u>"
+        "<input type=submit name=go value=Go formaction=button><input type=submit name=two value=Two></form>"
+        "<a href=next>Next page</a>";
+    loadPage("/based", page);
+    typeInto(controls<TextField>()[0], "anna\n");
+    EXPECT_EQ(postedTo("/sub/button"), "u=anna&go=Go");
+    loadPage("/based", page);
+    tapNamed("Go");
+    EXPECT_EQ(postedTo("/sub/button"), "u=&go=Go");
+    loadPage("/based", page);
+    tapNamed("Two");
+    EXPECT_EQ(postedTo("/sub/act"), "u=&two=Two");
+    loadPage("/based", page);
+    tapNamed("Next page");
+    EXPECT_EQ(nav_->asked.back(), server_.url("/sub/next"));
+}
+
+// An <a> without href is text, not a link; "#x" scrolls to the element of
+// that id (or <a name>) in the page shown, with no request.
+TEST_F(WebViewFormsTest, ALinkWithoutHrefIsTextAndAFragmentLinkScrollsWithoutARequest) {
+    std::string page = "<a>Plain words</a><p><a href=#target>Jump</a> <a href=#named>Named</a>";
+    for (int i = 0; i < 80; ++i) page += "<p>Filler paragraph " + std::to_string(i) + "</p>";
+    page += "<h2 id=target>Target</h2>";
+    for (int i = 0; i < 80; ++i) page += "<p>More filler " + std::to_string(i) + "</p>";
+    page += "<a name=named></a><p>Named place</p>";
+    for (int i = 0; i < 80; ++i) page += "<p>Last filler " + std::to_string(i) + "</p>";
+    loadPage("/long", page);
+    for (const auto& e : app().accessibleElements()) EXPECT_FALSE(e.label == "Plain words" && e.className == "Link");
+    ASSERT_EQ(web_->page().links.size(), 2u);
+    const auto asked = nav_->asked.size();
+    tapNamed("Jump");
+    advance(0.05);
+    EXPECT_EQ(nav_->asked.size(), asked);
+    EXPECT_EQ(server_.requestCount(), seen_);
+    const Float target = web_->bounds().minY();
+    EXPECT_GT(target, 1000);
+    EXPECT_TRUE(app().isTextVisible("Target"));
+    web_->followLink("#named");
+    EXPECT_GT(web_->bounds().minY(), target);
+    EXPECT_TRUE(app().isTextVisible("Named place"));
+    web_->followLink("#top");
+    EXPECT_EQ(web_->bounds().minY(), 0);
+    EXPECT_EQ(server_.requestCount(), seen_);
+}
+
 }  // namespace

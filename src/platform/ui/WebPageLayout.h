@@ -1,5 +1,6 @@
 #pragma once
-// Where the web view puts a page: a column of blocks below the title, one
+// Where the web view puts a page: a column of blocks (the page's title is
+// not among them: a browser shows it in its own bar), one
 // per paragraph, or several for a long one, so that only the blocks near
 // what shows are ever measured and drawn. A block's height is estimated
 // from its length until it is first measured; the sums of the heights are
@@ -9,6 +10,7 @@
 #include <string>
 #include <vector>
 
+#include "platform/gfx/Font.h"
 #include "platform/ui/Types.h"
 #include "platform/html/Document.h"
 
@@ -76,9 +78,10 @@ public:
     std::size_t blockAt(Float y) const;
     // The height of the whole page, its margins included.
     Float height() const;
-    // The title's frame (zero height without a title) and its text as drawn.
-    Rect titleFrame() const { return titleFrame_; }
-    const std::string& titleText() const { return title_; }
+    // The level of the heading (h1 to h6) whose text the block holds (0:
+    // none), and the font the block's text is drawn in.
+    int heading(std::size_t i) const;
+    const gfx::Font& font(std::size_t i) const;
     // What the note about fields not shown says ("" when all are shown).
     const std::string& note() const { return note_; }
     // Measures the blocks that lie between minY and maxY and are not yet
@@ -100,8 +103,6 @@ private:
     const html::Document* page_ = nullptr;
     std::vector<Block> blocks_;
     std::string note_;
-    std::string title_;
-    Rect titleFrame_;
     Float width_ = 0;
     Float top_ = 10;                 // where the first block starts
     std::vector<Float> heights_;     // of each block's text or field

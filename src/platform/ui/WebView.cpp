@@ -933,10 +933,6 @@ void WebView::drawRect(gfx::Context& ctx, Rect rect) {
     (void)rect;
     const Rect b = bounds();
     const gfx::Font font = gfx::Font::systemFont(15);
-    if (!layout_.titleText().empty() && layout_.titleFrame().minY() < b.maxY() &&
-        layout_.titleFrame().maxY() > b.minY())
-        draw::text(ctx, layout_.titleText(), Rect(10, 10, layout_.width(), 1000), gfx::Font::boldSystemFont(18),
-                   gfx::Color::black(), TextAlignment::Left, LineBreakMode::WordWrap);
     // Only the blocks that show are drawn (measured first if not yet).
     layout_.measure(b.minY(), b.maxY());
     for (std::size_t i = layout_.blockAt(b.minY()); i < layout_.size() && layout_.top(i) < b.maxY(); ++i) {
@@ -948,7 +944,7 @@ void WebView::drawRect(gfx::Context& ctx, Rect rect) {
                                                                        : palette::pageInk();
         const Rect frame = layout_.frame(i);
         const Size s = draw::text(ctx, layout_.text(i), Rect(10, frame.minY(), layout_.width(), frame.height() + 1),
-                                  font, ink, TextAlignment::Left, LineBreakMode::WordWrap);
+                                  layout_.font(i), ink, TextAlignment::Left, LineBreakMode::WordWrap);
         if (link >= 0) {
             ctx.setFillColor(ink);
             ctx.fillRect(Rect(10, frame.minY() + s.height - 1, std::min(s.width, layout_.width()), 1));
@@ -996,7 +992,8 @@ bool WebView::scrollWheel(Point point, Float dx, Float dy) {
 }
 
 std::string WebView::displayedText() const {
-    std::string t = page_.title;
+    // The title is not drawn in the page.
+    std::string t;
     std::string body = page_.text();
     if (!body.empty()) t += (t.empty() ? "" : "\n") + body;
     if (!layout_.note().empty()) t += (t.empty() ? "" : "\n") + layout_.note();

@@ -56,6 +56,43 @@ TEST_F(WebViewTest, AnHTMLStringLoadsWithItsTitleTextAndLinks) {
     EXPECT_TRUE(app().isTextVisible("Tap below to continue."));
 }
 
+// The title is not drawn in the page (a browser shows it in its own bar);
+// headings are bold, each level smaller than the one above, the text below
+// them plain.
+TEST_F(WebViewTest, TheTitleIsNotDrawnAndHeadingsAreBoldAndStepDown) {
+    web_->loadHTMLString(
+        "<title>Window title</title><h1>First</h1><h2>Second</h2><h3>Third <a href=/x>link</a></h3>"
+        "<h4>Fourth</h4><h5>Fifth</h5><h6>Sixth</h6><p>Plain text",
+        "https://example.test/");
+    advance(0.01);
+    web_->layoutIfNeeded();
+    EXPECT_FALSE(app().isTextVisible("Window title"));
+    EXPECT_EQ(web_->displayedText().find("Window title"), std::string::npos);
+    EXPECT_EQ(web_->stringByEvaluatingJavaScriptFromString("document.title"), "Window title");
+    WebPageLayout layout;
+    layout.setPage(web_->page(), 300);
+    std::vector<std::pair<std::string, gfx::Font>> fonts;
+    for (std::size_t i = 0; i < layout.size(); ++i) fonts.emplace_back(layout.text(i), layout.font(i));
+    ASSERT_EQ(fonts.size(), 8u);
+    EXPECT_EQ(fonts[0].first, "First");
+    // The blocks of h1 to h6 (the link in the h3 stands between).
+    const std::size_t headings[] = {0, 1, 2, 4, 5, 6};
+    for (std::size_t k = 0; k < 6; ++k) {
+        SCOPED_TRACE(fonts[headings[k]].first);
+        EXPECT_TRUE(fonts[headings[k]].second.isBold());
+        if (k > 0) {
+            EXPECT_LT(fonts[headings[k]].second.pointSize(), fonts[headings[k - 1]].second.pointSize());
+        }
+    }
+    EXPECT_EQ(fonts[3].first, "link");  // a link keeps the look of links
+    EXPECT_FALSE(fonts[3].second.isBold());
+    EXPECT_EQ(fonts[7].first, "Plain text");
+    EXPECT_FALSE(fonts[7].second.isBold());
+    EXPECT_LT(fonts[7].second.pointSize(), fonts[0].second.pointSize());
+    // The first heading starts where the title used to be.
+    EXPECT_LT(layout.frame(0).minY(), 15);
+}
+
 TEST_F(WebViewTest, TheWheelScrollsALongPageToItsEndAndTapsLandWhereItShows) {
     std::string html = "<html><body>";
     for (int i = 0; i < 40; ++i) html += "<p>Paragraph " + std::to_string(i) + "</p>";
@@ -94,7 +131,7 @@ TEST_F(WebViewTest, TheEndOfAVeryLongPageIsReachedAndItsLastLinkTaken) {
                          "https://example.test/");
     advance(0.01);
     web_->layoutIfNeeded();
-    EXPECT_TRUE(app().isTextVisible("Long"));
+    EXPECT_FALSE(app().isTextVisible("Long"));  // the title is not drawn in the page
     int notches = 0;
     Float last = -1;
     while (web_->bounds().minY() != last && notches < 5000) {

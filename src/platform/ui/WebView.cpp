@@ -6,6 +6,7 @@
 #include <string_view>
 #include <variant>
 
+#include "platform/base/NotificationCenter.h"
 #include "platform/base/RunLoop.h"
 #include "platform/base/Strings.h"
 #include "platform/gfx/Context.h"
@@ -13,6 +14,7 @@
 #include "platform/html/FormSubmission.h"
 #include "platform/net/PercentEncoding.h"
 #include "platform/net/URLConnection.h"
+#include "platform/ui/Application.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/Drawing.h"
 #include "platform/ui/Palette.h"
@@ -114,6 +116,7 @@ WebView::WebView(Rect frame) : View(frame) {
 }
 
 WebView::~WebView() {
+    base::NotificationCenter::defaultCenter().removeObserver(this);
     if (connection_) connection_->cancel();
     if (optionList_) optionList_->removeFromSuperview();
 }
@@ -791,7 +794,55 @@ void WebView::closeOptions() {
 void WebView::willMoveToWindow(Window* newWindow) {
     // The list of a select lies in the window: it goes with the web view.
     if (!newWindow) closeOptions();
+    // While in a window, the page makes room for the on-screen keyboard.
+    auto& center = base::NotificationCenter::defaultCenter();
+    center.removeObserver(this);
+    if (newWindow) {
+        center.addObserver(this, KeyboardWillShowNotification, nullptr,
+                           [this](const base::Notification&) { keyboardChanged(true); });
+        center.addObserver(this, KeyboardWillHideNotification, nullptr,
+                           [this](const base::Notification&) { keyboardChanged(false); });
+        // Moving from field to field keeps the keyboard up: follow the field.
+        for (const char* name : {TextFieldTextDidBeginEditingNotification, TextViewTextDidBeginEditingNotification})
+            center.addObserver(this, name, nullptr, [this](const base::Notification&) {
+                if (Application::sharedApplication().isKeyboardVisible()) keyboardChanged(true);
+            });
+    }
     View::willMoveToWindow(newWindow);
+}
+
+void WebView::keyboardChanged(bool showing) {
+    if (optionList_) return;  // the list of a select covers the page's bottom itself
+    const Rect keyboard = Application::sharedApplication().keyboardFrame();
+    Rect b = bounds();
+    if (!showing || keyboard.isEmpty() || !window()) {
+        if (coveredBottom_ == 0) return;
+        // Back within the page's end.
+        coveredBottom_ = 0;
+        settle();
+        setNeedsLayout();
+        setNeedsDisplay();
+        return;
+    }
+    // The part of the view the keyboard covers: the page may scroll that
+    // far past its end, and does when the field being edited is behind it.
+    const Float keyboardTop = convertRectFromView(keyboard, nullptr).minY();
+    coveredBottom_ = std::max<Float>(0, b.maxY() - keyboardTop);
+    for (const auto& f : fields_) {
+        if (!f.view->isFirstResponder()) continue;
+        const Rect frame = layout_.frame(f.block);
+        const Float below = frame.maxY() + 8 - keyboardTop;
+        const Float above = b.minY() - (frame.minY() - 8);
+        Float y = b.minY();
+        if (below > 0) y += below;
+        else if (above > 0) y -= above;
+        b.origin.y = std::clamp<Float>(y, 0, std::max<Float>(0, pageHeight() + coveredBottom_ - b.height()));
+        setBounds(b);
+        settle();
+        break;
+    }
+    setNeedsLayout();
+    setNeedsDisplay();
 }
 
 void WebView::submitImplicitly(std::size_t formIndex) {

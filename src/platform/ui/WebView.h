@@ -149,6 +149,9 @@ private:
     // Submits the entries as the form (and the submitter, if any) says.
     void send(std::size_t formIndex, const std::vector<std::pair<std::string, std::string>>& entries,
               std::optional<std::size_t> submitter);
+    // The on-screen keyboard came up (or the field being edited changed
+    // while it is up), or went: the focused control scrolls above it.
+    void keyboardChanged(bool showing);
     // Scrolls to the element of the page the fragment names.
     void scrollToFragment(const std::string& fragment);
     // The width text is laid out in.

@@ -539,4 +539,31 @@ TEST_F(WebViewFormsTest, ALinkWithoutHrefIsTextAndAFragmentLinkScrollsWithoutARe
     EXPECT_EQ(server_.requestCount(), seen_);
 }
 
+// When the on-screen keyboard comes up for a text area low on a tall form,
+// the page scrolls so that the text area stands above the keyboard's top;
+// when it goes, the page is back within its end.
+TEST_F(WebViewFormsTest, TheFocusedTextAreaScrollsAboveTheKeyboard) {
+    std::string page = "<form action=/x method=post>";
+    for (int i = 0; i < 12; ++i) page += "<p>Line " + std::to_string(i) + " of the form</p>";
+    page += "<textarea name=note></textarea><input type=submit value=Send></form>";
+    loadPage("/tall", page);
+    web_->layoutIfNeeded();
+    auto areas = controls<TextView>();
+    ASSERT_EQ(areas.size(), 1u);
+    const auto area = areas[0];
+    const Rect before = area->convertRectToView(area->bounds(), nullptr);
+    ASSERT_GT(before.maxY(), 264);  // where the keyboard comes
+    ASSERT_LT(before.center().y, 460);
+    typeInto(area, "typed low");
+    ASSERT_TRUE(app().isKeyboardVisible());
+    advance(0.3);
+    web_->layoutIfNeeded();
+    const Rect after = area->convertRectToView(area->bounds(), nullptr);
+    EXPECT_LE(after.maxY(), app().keyboardFrame().minY());
+    EXPECT_GE(after.minY(), web_->frame().minY());
+    EXPECT_GT(web_->bounds().minY(), 0);
+    web_->submitFormFromFields(0, 1);  // its Send button, under the keyboard
+    EXPECT_EQ(postedTo("/x"), "note=typed+low");
+}
+
 }  // namespace

@@ -53,8 +53,10 @@ std::string control(const html::Document::Input& in) {
            ",\"value\":" + quoted(in.value) + ",\"id\":" + quoted(in.id) +
            ",\"placeholder\":" + quoted(in.placeholder) + ",\"checked\":" + boolean(in.checked) +
            ",\"disabled\":" + boolean(in.disabled) + ",\"multiple\":" + boolean(in.multiple) +
-           ",\"label\":" + quoted(in.label) + ",\"formAction\":" + (in.formAction ? quoted(*in.formAction) : "null") +
-           ",\"formMethod\":" + quoted(in.formMethod) + ",\"formEnctype\":" + quoted(in.formEnctype) + ",\"options\":" +
+           ",\"label\":" + quoted(in.label) + ",\"formAction\":" +
+           (in.submitter && in.submitter->formAction ? quoted(*in.submitter->formAction) : "null") +
+           ",\"formMethod\":" + quoted(in.submitter ? in.submitter->formMethod : "") +
+           ",\"formEnctype\":" + quoted(in.submitter ? in.submitter->formEnctype : "") + ",\"options\":" +
            list(in.options,
                 [](const html::Document::Option& o) {
                     return "{\"value\":" + quoted(o.value) + ",\"label\":" + quoted(o.label) +

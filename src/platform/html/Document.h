@@ -53,12 +53,16 @@ struct Document {
         // A submit button's own action (resolved; given when it has the
         // formaction attribute), method ("GET", "POST", "dialog"; "" when
         // it has none) and encoding type ("" when it has none), which
-        // override its form's.
-        std::optional<std::string> formAction;
-        std::string formMethod;
-        std::string formEnctype;
+        // override its form's. Kept apart (null when the control has none
+        // of them), so that the many controls without them cost no more.
+        struct SubmitterAttributes {
+            std::optional<std::string> formAction;
+            std::string formMethod;
+            std::string formEnctype;
+        };
+        std::shared_ptr<const SubmitterAttributes> submitter;
         // A select's display size: 1 for a drop-down, more for a list box.
-        long displaySize = 1;
+        int displaySize = 1;
         // A list box: a select of several choices or shown in several rows,
         // which selects no option by itself.
         bool isListBox() const { return isSelect() && (multiple || displaySize > 1); }

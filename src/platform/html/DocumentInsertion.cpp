@@ -49,13 +49,17 @@ std::pair<int, int> TreeBuilder::addControl(Document::Input in, const std::strin
         f = looseForm;
     }
     // A submit button's own action, method and encoding.
-    if (tag.has(Attribute::FormAction)) {
-        in.formAction =
-            tag[Attribute::FormAction].empty() ? documentURL : Document::resolve(tag[Attribute::FormAction], baseURL);
-        if (!baseSeen) formActionsBeforeBase.push_back({f, 0, tag[Attribute::FormAction]});
+    const bool ownAction = tag.has(Attribute::FormAction);
+    if (ownAction || tag.has(Attribute::FormMethod) || tag.has(Attribute::FormEnctype)) {
+        Document::Input::SubmitterAttributes own;
+        if (ownAction)
+            own.formAction = tag[Attribute::FormAction].empty()
+                                 ? documentURL
+                                 : Document::resolve(tag[Attribute::FormAction], baseURL);
+        if (tag.has(Attribute::FormMethod)) own.formMethod = formMethod(tag[Attribute::FormMethod]);
+        if (tag.has(Attribute::FormEnctype)) own.formEnctype = formEnctype(tag[Attribute::FormEnctype]);
+        in.submitter = std::make_shared<const Document::Input::SubmitterAttributes>(std::move(own));
     }
-    if (tag.has(Attribute::FormMethod)) in.formMethod = formMethod(tag[Attribute::FormMethod]);
-    if (tag.has(Attribute::FormEnctype)) in.formEnctype = formEnctype(tag[Attribute::FormEnctype]);
     in.disabled = in.disabled || (!open.empty() && open.back().contentDisabled);
     auto& inputs = page.forms[static_cast<std::size_t>(f)].inputs;
     const int index = static_cast<int>(inputs.size());
@@ -70,7 +74,7 @@ std::pair<int, int> TreeBuilder::addControl(Document::Input in, const std::strin
             it->second = {f, index};
         }
     }
-    if (in.formAction && !baseSeen) formActionsBeforeBase.back().input = index;
+    if (ownAction && !baseSeen) formActionsBeforeBase.push_back({f, index, tag[Attribute::FormAction]});
     inputs.push_back(std::move(in));
     controlOrder[static_cast<std::size_t>(f)].push_back(controlCount++);
     if (formAttribute) formAttributes.push_back({f, index, tag[Attribute::Form]});
@@ -202,7 +206,12 @@ void TreeBuilder::setBase(const Tag& tag) {
     for (const auto& [index, action] : formsBeforeBase)
         if (!action.empty()) page.forms[static_cast<std::size_t>(index)].action = Document::resolve(action, baseURL);
     for (const auto& a : formActionsBeforeBase)
-        if (!a.value.empty()) control(a.form, a.input).formAction = Document::resolve(a.value, baseURL);
+        if (!a.value.empty()) {
+            auto& in = control(a.form, a.input);
+            auto own = *in.submitter;
+            own.formAction = Document::resolve(a.value, baseURL);
+            in.submitter = std::make_shared<const Document::Input::SubmitterAttributes>(std::move(own));
+        }
     linksBeforeBase.clear();
     formsBeforeBase.clear();
     formActionsBeforeBase.clear();

@@ -86,9 +86,10 @@ std::optional<FormSubmission> submitForm(const Document::Form& form, std::option
     // A control without a form owner submits nothing.
     if (form.formless) return std::nullopt;
     const Document::Input* button = submitter && *submitter < form.inputs.size() ? &form.inputs[*submitter] : nullptr;
-    const std::string& action = button && button->formAction ? *button->formAction : form.action;
-    const std::string& method = button && !button->formMethod.empty() ? button->formMethod : form.method;
-    const std::string& enctype = button && !button->formEnctype.empty() ? button->formEnctype : form.enctype;
+    const auto* own = button ? button->submitter.get() : nullptr;
+    const std::string& action = own && own->formAction ? *own->formAction : form.action;
+    const std::string& method = own && !own->formMethod.empty() ? own->formMethod : form.method;
+    const std::string& enctype = own && !own->formEnctype.empty() ? own->formEnctype : form.enctype;
     if (method == "dialog") return std::nullopt;  // it closes a dialog; nothing is sent
     FormSubmission out;
     if (method != "POST") {

@@ -324,7 +324,7 @@ void TreeBuilder::startSelect(const Tag& tag) {
         in.multiple = tag.has(Attribute::Multiple);
         in.type = in.multiple ? "select-multiple" : "select-one";
         const auto size = nonNegativeInteger(tag[Attribute::Size]);
-        in.displaySize = size && *size > 0 ? *size : (in.multiple ? 4 : 1);
+        in.displaySize = size && *size > 0 ? static_cast<int>(*size) : (in.multiple ? 4 : 1);
         where = addControl(std::move(in), "", tag);
     }
     OpenElement* e = push(tag, Namespace::Html);

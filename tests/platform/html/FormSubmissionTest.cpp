@@ -110,7 +110,7 @@ TEST(FormSubmission, EveryURLOfThePageResolvesAgainstTheFirstBase) {
     EXPECT_EQ(page.links[0].href, "http://127.0.0.1/sub/before");
     EXPECT_EQ(page.links[1].href, "http://127.0.0.1/sub/after");
     EXPECT_EQ(page.forms[0].action, "http://127.0.0.1/sub/act");
-    EXPECT_EQ(*page.forms[0].inputs[0].formAction, "http://127.0.0.1/sub/fa");
+    EXPECT_EQ(*page.forms[0].inputs[0].submitter->formAction, "http://127.0.0.1/sub/fa");
     // A base that names a script or inline data is no base.
     EXPECT_EQ(html::Document::parse("<base href='javascript:x'><a href=y>y</a>", kPage).links[0].href,
               "http://127.0.0.1/dir/y");

@@ -24,7 +24,7 @@ std::string repeated(const std::string& unit, std::size_t size) {
 void parseRun(benchmark::State& state, const std::string& unit) {
     const std::string page = repeated(unit, static_cast<std::size_t>(state.range(0)));
     for (auto _ : state) {
-        ui::WebPage parsed = ui::WebPage::parse(page, "https://127.0.0.1/");
+        html::Document parsed = html::Document::parse(page, "https://127.0.0.1/");
         benchmark::DoNotOptimize(parsed);
     }
     state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations()) * static_cast<std::int64_t>(page.size()));

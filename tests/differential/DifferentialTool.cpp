@@ -23,7 +23,7 @@
 #include "platform/base/Value.h"
 #include "platform/net/MailMessage.h"
 #include "platform/net/URL.h"
-#include "platform/ui/WebPage.h"
+#include "platform/html/Document.h"
 
 namespace {
 
@@ -74,7 +74,7 @@ std::vector<std::string> split(const std::string& line, char sep) {
 std::string url(const std::string& line) {
     auto fields = split(line, '\t');
     if (fields.size() != 2) throw std::runtime_error("want HREF\\tBASE");
-    const std::string resolved = ui::WebPage::resolve(unhex(fields[0]), unhex(fields[1]));
+    const std::string resolved = html::Document::resolve(unhex(fields[0]), unhex(fields[1]));
     const auto parsed = net::URL::URLWithString(resolved);
     std::ostringstream out;
     out << hex(resolved) << '\t' << (parsed ? 1 : 0);

@@ -4,15 +4,17 @@
 //
 // Standard input holds records, each a line "<kind> <length>" and that many
 // bytes: "page" (a page, read against the base address given as the first
-// argument) or "resolve" (an address, answered as WebPage::resolve makes it
-// against that base, so the script can compare the addresses a page writes).
+// argument), "resolve" (an address, answered as html::Document::resolve makes
+// it against that base, so the script can compare the addresses a page
+// writes) or "resolve-from" (a base, a NUL and an address: the address
+// against that base, as the URLs of a page with a <base> resolve).
 // Each page is read twice, at once and in slices of a few bytes, and the
 // line says whether both readings agree.
 #include <cstdio>
 #include <iostream>
 #include <string>
 
-#include "platform/ui/WebPage.h"
+#include "platform/html/DocumentReader.h"
 
 namespace {
 
@@ -46,29 +48,34 @@ std::string list(const T& items, F each) {
     return out + "]";
 }
 
-std::string control(const ui::WebPage::Input& in) {
+std::string control(const html::Document::Input& in) {
     return "{\"element\":" + quoted(in.element) + ",\"type\":" + quoted(in.type) + ",\"name\":" + quoted(in.name) +
            ",\"value\":" + quoted(in.value) + ",\"id\":" + quoted(in.id) +
            ",\"placeholder\":" + quoted(in.placeholder) + ",\"checked\":" + boolean(in.checked) +
            ",\"disabled\":" + boolean(in.disabled) + ",\"multiple\":" + boolean(in.multiple) +
-           ",\"label\":" + quoted(in.label) + ",\"options\":" +
+           ",\"label\":" + quoted(in.label) + ",\"formAction\":" +
+           (in.submitter && in.submitter->formAction ? quoted(*in.submitter->formAction) : "null") +
+           ",\"formMethod\":" + quoted(in.submitter ? in.submitter->formMethod : "") +
+           ",\"formEnctype\":" + quoted(in.submitter ? in.submitter->formEnctype : "") + ",\"options\":" +
            list(in.options,
-                [](const ui::WebPage::Option& o) {
+                [](const html::Document::Option& o) {
                     return "{\"value\":" + quoted(o.value) + ",\"label\":" + quoted(o.label) +
                            ",\"selected\":" + boolean(o.selected) + ",\"disabled\":" + boolean(o.disabled) + "}";
                 }) +
            "}";
 }
 
-std::string model(const ui::WebPage& page) {
+std::string model(const html::Document& page) {
     std::string ids = "[";
     for (const auto& [id, where] : page.elementsById) ids += (ids.size() > 1 ? "," : "") + quoted(id);
     ids += "]";
     return "{\"title\":" + quoted(page.title) + ",\"text\":" + quoted(page.text()) +
-           ",\"links\":" + list(page.links, [](const ui::WebPage::Link& l) { return quoted(l.href); }) + ",\"forms\":" +
+           ",\"links\":" + list(page.links, [](const html::Document::Link& l) { return quoted(l.href); }) +
+           ",\"forms\":" +
            list(page.forms,
-                [](const ui::WebPage::Form& f) {
+                [](const html::Document::Form& f) {
                     return "{\"action\":" + quoted(f.action) + ",\"method\":" + quoted(f.method) +
+                           ",\"enctype\":" + quoted(f.enctype) + ",\"formless\":" + boolean(f.formless) +
                            ",\"inputs\":" + list(f.inputs, control) + "}";
                 }) +
            ",\"ids\":" + ids + "}";
@@ -100,12 +107,18 @@ int main(int argc, char** argv) {
         }
         ++count;
         if (kind == "resolve") {
-            std::cout << "{\"resolved\":" << quoted(ui::WebPage::resolve(body, base)) << "}\n";
+            std::cout << "{\"resolved\":" << quoted(html::Document::resolve(body, base)) << "}\n";
+        } else if (kind == "resolve-from") {
+            // "BASE\0HREF": the address against another base (a page's <base>).
+            const auto nul = body.find('\0');
+            const std::string from = nul == std::string::npos ? base : body.substr(0, nul);
+            const std::string href = nul == std::string::npos ? body : body.substr(nul + 1);
+            std::cout << "{\"resolved\":" << quoted(html::Document::resolve(href, from)) << "}\n";
         } else if (kind == "page") {
-            const std::string whole = model(ui::WebPage::parse(body, base));
+            const std::string whole = model(html::Document::parse(body, base));
             // Slices of 1 to 7 bytes, so that every state of the reader is
             // left and taken up again somewhere.
-            ui::WebPageReader reader(body, base);
+            html::DocumentReader reader(body, base);
             std::size_t slice = 1;
             while (!reader.read(slice)) slice = slice % 7 + 1;
             const std::string sliced = model(reader.take());

@@ -5,9 +5,13 @@ Generates pages (random mixes of what the reader must read as a browser
 does, from a fixed seed, and hand-made ones), reads each with html5lib and
 with the reader (through the webpage_model tool), and compares what the
 page model holds: the forms (action as written after reference decoding,
-method, the controls in order with name, type, value, checked, disabled and
-what a select or button holds), the links' addresses, the ids, the title and
-the text. Addresses are compared as the reader resolves them: html5lib's
+method, encoding type, the controls in order with name, type, value,
+checked, disabled, what a select or button holds and a submitter's own
+formaction, formmethod and formenctype), which form owns each control (by
+the form element pointer, or by its form attribute: the first element of
+that id when it is a form, else none), the links' addresses (an <a> without
+href is none), the ids, the title and the text. Every address resolves
+against the page's first <base href>, itself resolved against the page's. Addresses are compared as the reader resolves them: html5lib's
 attribute value goes through the reader's own resolution (the tool's
 "resolve" records), so only the reading of the markup is compared. Exits
 non-zero and prints the page on any difference.
@@ -107,6 +111,13 @@ def is_html(el, *names):
     return ns == HTML and (not names or name in names)
 
 
+def keeps_own_text(el):
+    """Whether an HTML element keeps its text for itself (an <a> only as a
+    link, with an href)."""
+    name = split(el.tag)[1]
+    return name in TEXT_OWNERS and not (name == "a" and el.get("href") is None)
+
+
 def collapse(text):
     out, space = [], False
     for c in text:
@@ -138,6 +149,18 @@ class Expected:
         self.pieces = []  # the page's text, with ("link", i) where each link stands
         self.ids = set()
         self._walk(root, owner="page")
+        # The first element of each id in tree order (html, head and body,
+        # which the reader does not read, aside), and the first <base href>.
+        self.first_by_id = {}
+        self.base_href = None
+        for el in root.iter():
+            if not isinstance(el.tag, str):
+                continue
+            ident = el.get("id")
+            if ident and not is_html(el, "html", "head", "body"):
+                self.first_by_id.setdefault(ident, el)
+            if self.base_href is None and is_html(el, "base") and el.get("href") is not None:
+                self.base_href = el.get("href")
         self.forms = self._forms()
 
     def _is_option_of_select(self, el):
@@ -151,7 +174,7 @@ class Expected:
         element inside it that keeps its own."""
         out = [el.text or ""]
         for child in el:
-            if isinstance(child.tag, str) and not (is_html(child) and split(child.tag)[1] in TEXT_OWNERS):
+            if isinstance(child.tag, str) and not (is_html(child) and keeps_own_text(child)):
                 out.append(self.own_text(child))
             out.append(child.tail or "")
         return "".join(out)
@@ -167,11 +190,11 @@ class Expected:
         if ns == HTML:
             if name == "title" and self.title is None:
                 self.title = collapse(self.own_text(el))
-            if name == "a":
-                self.raw_hrefs.append(el.get("href", ""))
+            if name == "a" and el.get("href") is not None:
+                self.raw_hrefs.append(el.get("href"))
                 self.pieces.append(("link", len(self.raw_hrefs) - 1, collapse(self.own_text(el))))
                 inner = "link"
-            elif name in TEXT_OWNERS or (name == "option" and self._is_option_of_select(el)):
+            elif keeps_own_text(el) or (name == "option" and self._is_option_of_select(el)):
                 inner = "own"
         if inner == "page" and el.text:
             self.pieces.append(el.text)
@@ -199,7 +222,10 @@ class Expected:
         name = split(el.tag)[1]
         c = {"element": name, "name": el.get("name", ""), "id": el.get("id", ""),
              "placeholder": el.get("placeholder", ""), "value": "", "checked": False,
-             "disabled": self._disabled(el), "multiple": False, "label": "", "options": []}
+             "disabled": self._disabled(el), "multiple": False, "label": "", "options": [],
+             "formAction": None if el.get("formaction") is None else ("raw", el.get("formaction")),
+             "formMethod": "" if el.get("formmethod") is None else form_method(el.get("formmethod")),
+             "formEnctype": "" if el.get("formenctype") is None else form_enctype(el.get("formenctype"))}
         kind = "".join(ch.lower() if "A" <= ch <= "Z" else ch for ch in el.get("type", ""))
         if name == "input":
             c["type"] = kind if kind in INPUT_TYPES else "text"
@@ -247,32 +273,64 @@ class Expected:
         return options
 
     def _forms(self):
-        forms, index, loose, checked = [], {}, None, {}
-        for kind, el, owner in self.events:
+        """The forms as the reader groups the controls: each form's own, in
+        the page's order, and the controls without a form owner in groups
+        that each start after a form (a control with a form attribute waits
+        in one until the page is read, then goes to the form the first
+        element of that id is, if it is one); a group left empty goes, and
+        of the checked radio buttons of a name and owner the last stays."""
+        groups, index, loose = [], {}, None
+        placed = []  # (group, control, owner): owner a form element, None, or "pointer"
+        for kind, el, pointer in self.events:
             if kind == "form":
-                forms.append({"action": ("raw", el.get("action", "")),
-                              "method": "POST" if el.get("method", "").lower() == "post" else "GET",
-                              "inputs": []})
-                index[id(el)] = len(forms) - 1
+                groups.append({"action": ("raw", el.get("action", "")),
+                               "method": form_method(el.get("method", "")),
+                               "enctype": form_enctype(el.get("enctype", "")), "formless": False, "inputs": []})
+                index[id(el)] = len(groups) - 1
                 loose = None
                 continue
-            if owner is not None:
-                f = index[id(owner)]
+            attribute = el.get("form")
+            if attribute is None and pointer is not None:
+                g = index[id(pointer)]
             else:
                 if loose is None:
-                    forms.append({"action": BASE, "method": "GET", "inputs": []})
-                    loose = len(forms) - 1
-                f = loose
-            control = self._control(el)
-            inputs = forms[f]["inputs"]
+                    groups.append({"action": BASE, "method": "GET", "enctype": URLENCODED, "formless": True,
+                                   "inputs": []})
+                    loose = len(groups) - 1
+                g = loose
+            placed.append((g, el))
+        # The owners named by form attributes, once every form is known.
+        for n, (g, el) in enumerate(placed):
+            target = self.first_by_id.get(el.get("form")) if el.get("form") is not None else None
+            if target is not None and id(target) in index:
+                g = index[id(target)]
+            placed[n] = (g, self._control(el))
+        checked = {}
+        for g, control in placed:
             if control["type"] == "radio" and control["checked"] and control["name"]:
-                key = (id(owner) if owner is not None else None, control["name"])
+                key = (None if groups[g]["formless"] else g, control["name"])
                 if key in checked:
-                    pf, pi = checked[key]
-                    forms[pf]["inputs"][pi]["checked"] = False
-                checked[key] = (f, len(inputs))
-            inputs.append(control)
-        return forms
+                    checked[key]["checked"] = False
+                checked[key] = control
+            groups[g]["inputs"].append(control)
+        return [f for f in groups if not (f["formless"] and not f["inputs"])]
+
+
+URLENCODED = "application/x-www-form-urlencoded"
+
+
+def form_method(value):
+    value = ascii_lower(value)
+    return "POST" if value == "post" else "dialog" if value == "dialog" else "GET"
+
+
+def form_enctype(value):
+    value = ascii_lower(value)
+    return value if value in ("multipart/form-data", "text/plain") else URLENCODED
+
+
+def ascii_lower(text):
+    return "".join(ch.lower() if "A" <= ch <= "Z" else ch for ch in text)
 
 
 def display_size(size, multiple):
@@ -291,16 +349,23 @@ def display_size(size, multiple):
 
 # --- the comparison ----------------------------------------------------------
 
-def compare(expected, got, resolved):
-    """The differences between html5lib's model and the reader's, as text."""
+def compare(expected, got, resolve):
+    """The differences between html5lib's model and the reader's, as text,
+    and whether the form owners differ. resolve(href) is an address of the
+    page as the reader resolves it against the page's base URL."""
     diffs = []
 
     def check(what, want, have):
         if want != have:
             diffs.append("%s: html5lib %r, reader %r" % (what, want, have))
 
+    def address(value):
+        if isinstance(value, tuple):
+            return resolve(value[1]) if value[1] else BASE  # an empty action: the page's own address
+        return value
+
     check("title", expected.title or "", got["title"])
-    links = [resolved[h] for h in expected.raw_hrefs]
+    links = [resolve(h) for h in expected.raw_hrefs]
     check("links", links, got["links"])
     text = []
     for piece in expected.pieces:
@@ -315,18 +380,29 @@ def compare(expected, got, resolved):
     want_forms = []
     for form in expected.forms:
         form = dict(form)
-        if isinstance(form["action"], tuple):
-            form["action"] = resolved[form["action"][1]]
+        form["action"] = address(form["action"])
+        form["inputs"] = [dict(c, formAction=None if c["formAction"] is None else address(c["formAction"]))
+                          for c in form["inputs"]]
         want_forms.append(form)
     check("form count", len(want_forms), len(got["forms"]))
     for i, (want, have) in enumerate(zip(want_forms, got["forms"])):
-        check("form %d action" % i, want["action"], have["action"])
-        check("form %d method" % i, want["method"], have["method"])
+        for key in ("action", "method", "enctype", "formless"):
+            check("form %d %s" % (i, key), want[key], have[key])
         check("form %d control count" % i, len(want["inputs"]), len(have["inputs"]))
         for j, (a, b) in enumerate(zip(want["inputs"], have["inputs"])):
             for key in a:
                 check("form %d control %d %s" % (i, j, key), a[key], b[key])
-    return diffs
+
+    # The form owner of each control: the form it is in (by its place among
+    # the forms) or none, the controls named by element, name and id.
+    def owners(forms):
+        return sorted((-1 if f["formless"] else n, c["element"], c["name"], c["id"])
+                      for n, f in enumerate([f for f in forms if not f["formless"]] + [f for f in forms if f["formless"]])
+                      for c in f["inputs"])
+    owner_diff = owners(want_forms) != owners(got["forms"])
+    if owner_diff:
+        diffs.append("form owners differ")
+    return diffs, owner_diff, sum(len(f["inputs"]) for f in want_forms)
 
 
 def run_model(tool, records):
@@ -351,14 +427,37 @@ def main():
 
     pages = handmade_pages() + generated_pages(random.Random(args.seed), args.pages)
     expected = [Expected(page) for page in pages]
-    hrefs = sorted({h for e in expected for h in e.raw_hrefs} |
-                   {f["action"][1] for e in expected for f in e.forms if isinstance(f["action"], tuple)})
-    answers = run_model(args.tool, [("page", p) for p in pages] + [("resolve", h) for h in hrefs])
-    resolved = {h: a["resolved"] for h, a in zip(hrefs, answers[len(pages):])}
+    # The pages, and each page's <base href> against the page's address.
+    base_hrefs = sorted({e.base_href for e in expected if e.base_href is not None})
+    answers = run_model(args.tool, [("page", p) for p in pages] + [("resolve", h) for h in base_hrefs])
+    base_of = {h: a["resolved"] for h, a in zip(base_hrefs, answers[len(pages):])}
 
-    failures = 0
-    for number, (page, want, answer) in enumerate(zip(pages, expected, answers)):
-        diffs = compare(want, answer["model"], resolved)
+    def document_base(e):
+        if e.base_href is None:
+            return BASE
+        resolved = base_of[e.base_href]
+        # A base that names a script or inline data is no base.
+        if not resolved or resolved.split(":", 1)[0].lower() in ("data", "javascript"):
+            return BASE
+        return resolved
+
+    bases = [document_base(e) for e in expected]
+    wanted = set()
+    for e, base in zip(expected, bases):
+        wanted |= {(base, h) for h in e.raw_hrefs}
+        for f in e.forms:
+            for value in [f["action"]] + [c["formAction"] for c in f["inputs"]]:
+                if isinstance(value, tuple) and value[1]:
+                    wanted.add((base, value[1]))
+    wanted = sorted(wanted)
+    resolutions = run_model(args.tool, [("resolve-from", b + "\0" + h) for b, h in wanted])
+    resolved = {k: a["resolved"] for k, a in zip(wanted, resolutions)}
+
+    failures = owner_failures = controls = 0
+    for number, (page, want, answer, base) in enumerate(zip(pages, expected, answers, bases)):
+        diffs, owner_diff, count = compare(want, answer["model"], lambda h, base=base: resolved[(base, h)])
+        controls += count
+        owner_failures += owner_diff
         if not answer["sliced_same"]:
             diffs.append("the page read in slices differs from the page read at once")
         if diffs:
@@ -367,10 +466,11 @@ def main():
                 print("page %d differs:\n  %r" % (number, page))
                 for d in diffs[:12]:
                     print("  " + d)
+    print("form owners of %d controls compared: %d pages differ" % (controls, owner_failures))
     print("compared %d pages (%d hand-made, %d generated): %d differ" %
           (len(pages), len(handmade_pages()), len(pages) - len(handmade_pages()), failures))
     print("%d passed, %d failed" % (len(pages) - failures, failures))
-    return 1 if failures else 0
+    return 1 if failures or owner_failures else 0
 
 
 if __name__ == "__main__":

@@ -74,6 +74,26 @@ def handmade_pages():
         "<div id=a><p id=b>x</div><form id=f><form id=g></form><input id=i><span id=a>dup</span>",
         # Links.
         "<a href=/one>1</a><a>2</a><a href=''></a><a href=/x>a<a href=/y>b</a>",
+        "<a name=top>no link</a><a id=x>nor this</a><button>in <a>the</a> button</button>",
+        # Form owners by the form attribute, before, inside and after forms.
+        "<input type=password name=pw form=login><form id=login action=/login method=post><input name=u>"
+        "<input name=stray form=nosuch></form><input name=late form=login><input name=none>",
+        "<form id=a action=/a><input type=radio name=r checked><input type=radio name=r form=b checked></form>"
+        "<form id=b action=/b><input type=radio name=r checked></form><input type=radio name=r form=a checked>",
+        "<div id=f><form id=f action=/second><input name=x form=f></form></div><input form=f name=y>",
+        "<form id=login action=/in><input name=a></form><form id=login action=/dup><input name=b form=login>",
+        "<input name=early form=''><form action=/x id=''><input name=in></form>",
+        # Submitters' own action, method and encoding; the form's encoding.
+        "<form action=/f method=post enctype=MULTIPART/FORM-DATA><button formaction=/b formmethod=GET "
+        "formenctype=text/plain>b</button><input type=submit formaction='' formmethod=dialog formenctype=x>"
+        "<input type=image formaction=other.html></form><form method=DIALOG enctype=text/plain></form>",
+        # The document base URL: the first <base href>, for every URL of the page.
+        "<a href=before>b</a><form action=act><input type=submit formaction=fa></form><base href=/sub/dir/>"
+        "<base href=http://other.test/><a href=after>a</a><a href=#frag></a><form action=''></form>",
+        "<base target=_top><base href='//cdn.test/x/'><a href=y>y</a>",
+        "<base href='javascript:alert(1)'><a href=z>z</a>",
+        "<base href='data:text/html,x'><a href=z>z</a><form action=q></form>",
+        "<svg><base href=/svg/></svg><select><base href=/select/></select><a href=w>w</a>",
     ]
 
 
@@ -95,6 +115,8 @@ TYPES = ["text", "password", "hidden", "checkbox", "radio", "submit", "image", "
 ATTRS = ["id", "name", "value", "type", "class", "title", "checked", "disabled", "selected", "label", "placeholder",
          "href", "action", "method", "multiple", "size", "data-x", "ID", "Name", "VALUE", "act\0ion", "=x", "'q",
          "style"]
+FORM_IDS = ["login", "f", "nosuch", ""]
+BASES = ["/sub/", "http://other.test/b/c", "x/", "?q", "#f", "javascript:x", "data:text/html,b", "//h.test/"]
 ADDRESSES = ["/login", "login.php", "?next=1", "#top", "//other.test/p", "http://127.0.0.2/steal", "",
              "javascript:void(0)", "/a?b=1&amp;c=2", "/a?b=1&copy=2", "/a?x&copy;y", "/&#x41;", "/a b", "/\0x"]
 
@@ -210,8 +232,24 @@ class Gen:
         return self.end(self.pick(["p", "div", "li", "span", "form", "button", "select", "option", "fieldset",
                                    "legend", "x", "br", "h1", "body", "html"]))
 
+    def owned(self, tag):
+        """A control's form attribute and a submitter's own action, method
+        and encoding, now and then."""
+        out = tag[:-1]
+        if self.chance(0.3):
+            out += " form=" + (self.pick(FORM_IDS) or "''")
+        for name in ("formaction", "formmethod", "formenctype"):
+            if self.chance(0.15):
+                out += self.attribute(name)
+        return out + ">"
+
+    def make_base(self):
+        return "<base href='%s'>" % self.pick(BASES + ADDRESSES).replace("'", "")
+
     def make_form(self):
-        open_tag = self.start("form", ("action", "method", "id"))
+        open_tag = self.start("form", ("action", "method", "enctype") + (() if self.chance(0.5) else ("id",)))
+        if "id" not in open_tag.lower() or self.chance(0.3):
+            open_tag = open_tag[:-1] + " id=" + (self.pick(FORM_IDS) or "''") + ">"
         inner = self.fragments(1, 4)
         return open_tag + inner + (self.end("form") if self.chance(0.6) else "")
 
@@ -220,7 +258,7 @@ class Gen:
                 self.make_input())
 
     def make_input(self):
-        return self.start("input", ("type", "name", "value", "id", "checked", "disabled"))
+        return self.owned(self.start("input", ("type", "name", "value", "id", "checked", "disabled")))
 
     def make_radio_group(self):
         name = self.pick(["r", "s", ""])
@@ -229,7 +267,7 @@ class Gen:
 
     def make_button(self):
         inner = self.text() + (self.make_element() if self.chance(0.3) else "")
-        return (self.start("button", ("type", "name", "value", "disabled")) + inner +
+        return (self.owned(self.start("button", ("type", "name", "value", "disabled"))) + inner +
                 (self.end("button") if self.chance(0.8) else ""))
 
     def make_select(self):
@@ -343,7 +381,7 @@ class Gen:
     MAKERS = [make_text, make_text, make_comment, make_element, make_element, make_block_close, make_form,
               make_form, make_nested_form, make_input, make_input, make_radio_group, make_button, make_select,
               make_textarea, make_text_only, make_script, make_fieldset, make_link, make_link, make_list,
-              make_foreign]
+              make_foreign, make_base]
 
     def page(self):
         out = self.fragments(2, 10)

@@ -137,7 +137,7 @@ int settingsFile(const std::uint8_t* data, std::size_t size) {
 int htmlPage(const std::uint8_t* data, std::size_t size) {
     if (size > kMostBytes) return 0;
     const std::string html(reinterpret_cast<const char*>(data), size);
-    auto page = ui::WebPage::parse(html, "http://127.0.0.1/login/form.php");
+    auto page = html::Document::parse(html, "http://127.0.0.1/login/form.php");
     // What is drawn, posted or followed is valid UTF-8 without NUL.
     const auto clean = [](const std::string& s) { return base::isValidUTF8(s) && s.find('\0') == std::string::npos; };
     require(clean(page.title) && clean(page.text()), "page text is not valid UTF-8 without NUL");

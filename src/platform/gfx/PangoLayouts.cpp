@@ -14,6 +14,12 @@ LayoutPtr makeLayout(const std::string& text, const Font& font, Float width, Flo
     LayoutPtr layout(pango_layout_new(textContext()), g_object_unref);
     pango_layout_set_font_description(layout.get(), font.description());
     pango_layout_set_text(layout.get(), text.c_str(), int(text.size()));
+    // A word broken across lines gains no hyphen: what is drawn (and read
+    // off the screen, or copied) holds only the text's own characters.
+    PangoAttrList* attributes = pango_attr_list_new();
+    pango_attr_list_insert(attributes, pango_attr_insert_hyphens_new(FALSE));
+    pango_layout_set_attributes(layout.get(), attributes);
+    pango_attr_list_unref(attributes);
     bool bounded = std::isfinite(width) && width > 0 && width < kUnboundedTextExtent;
     if (bounded) pango_layout_set_width(layout.get(), int(std::lround(width * PANGO_SCALE)));
     pango_layout_set_wrap(layout.get(), mode == LineBreakMode::CharacterWrap ? PANGO_WRAP_CHAR : PANGO_WRAP_WORD_CHAR);

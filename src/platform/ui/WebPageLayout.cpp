@@ -49,7 +49,7 @@ constexpr Float kButtonPadding = 14;
 // An unmeasured button's width.
 constexpr Float kButtonEstimatedWidth = 160;
 
-WebPageLayout::Kind kindOf(const WebPage::Input& input) {
+WebPageLayout::Kind kindOf(const html::Document::Input& input) {
     if (input.isSelect()) return WebPageLayout::Kind::Field;
     if (input.isTextArea()) return WebPageLayout::Kind::TextArea;
     if (input.isCheckable()) return WebPageLayout::Kind::Check;
@@ -63,23 +63,19 @@ std::size_t codePoints(const std::string& text, std::size_t begin, std::size_t e
                                                   [](char c) { return !base::isUTF8ContinuationByte(c); }));
 }
 
-// A title is drawn within 1000 points: more text than that could show is
-// never laid out.
-constexpr std::size_t kTitleBytes = 4096;
-
 // Blocks measured by one call at most (what shows and its margins hold far
 // fewer).
 constexpr std::size_t kMostMeasuredAtOnce = 4096;
 
 }  // namespace
 
-void WebPageLayout::setPage(const WebPage& page, Float width) {
+void WebPageLayout::setPage(const html::Document& page, Float width) {
     page_ = &page;
     blocks_.clear();
     note_.clear();
     std::size_t fields = 0, moreFields = 0;
     for (std::size_t p = 0; p < page.paragraphs.size(); ++p) {
-        const auto ref = p < page.paragraphFields.size() ? page.paragraphFields[p] : WebPage::FieldRef{};
+        const auto ref = p < page.paragraphFields.size() ? page.paragraphFields[p] : html::Document::FieldRef{};
         if (ref.isField()) {
             if (fields == MaxFields) {
                 if (moreFields++ == 0) blocks_.push_back(Block{Kind::Note, p, 0, 0, 0, true});
@@ -132,16 +128,7 @@ void WebPageLayout::setWidth(Float width) {
 }
 
 void WebPageLayout::relayout() {
-    title_.clear();
-    titleFrame_ = Rect(10, 10, width_, 0);
     top_ = 10;
-    if (page_ && !page_->title.empty()) {
-        std::size_t cut = std::min(page_->title.size(), kTitleBytes);
-        while (cut > 0 && cut < page_->title.size() && base::isUTF8ContinuationByte(page_->title[cut])) --cut;
-        title_ = page_->title.substr(0, cut);
-        titleFrame_.size.height = gfx::measureText(title_, gfx::Font::boldSystemFont(18), Size(width_, 1000)).height;
-        top_ = titleFrame_.maxY() + 8;
-    }
     const std::size_t n = blocks_.size();
     heights_.assign(n, 0);
     textWidths_.assign(n, 0);
@@ -164,7 +151,7 @@ Float WebPageLayout::checkLabelTop() {
     return std::max<Float>(0, std::floor((CheckBoxSide - textMetrics().lineHeight) / 2));
 }
 
-std::string WebPageLayout::buttonTitle(const WebPage::Input& input) {
+std::string WebPageLayout::buttonTitle(const html::Document::Input& input) {
     if (input.element == "button") return input.label;
     if (!input.value.empty()) return input.value;
     if (input.type == "submit") return "Submit";
@@ -189,6 +176,22 @@ std::string WebPageLayout::text(std::size_t i) const {
     case Kind::Note: break;
     }
     return {};
+}
+
+int WebPageLayout::heading(std::size_t i) const {
+    const Block& b = blocks_[i];
+    if (b.kind != Kind::Text || !page_ || b.paragraph >= page_->paragraphHeadings.size()) return 0;
+    return page_->paragraphHeadings[b.paragraph];
+}
+
+const gfx::Font& WebPageLayout::font(std::size_t i) const {
+    // h1 to h6 in bold, each level smaller than the one above; h5 at the
+    // size of the text, h6 below it.
+    static const gfx::Font headings[6] = {gfx::Font::boldSystemFont(26), gfx::Font::boldSystemFont(22),
+                                          gfx::Font::boldSystemFont(19), gfx::Font::boldSystemFont(17),
+                                          gfx::Font::boldSystemFont(15), gfx::Font::boldSystemFont(13)};
+    const int level = heading(i);
+    return level >= 1 && level <= 6 ? headings[level - 1] : textFont();
 }
 
 int WebPageLayout::link(std::size_t i) const {
@@ -227,8 +230,11 @@ Float WebPageLayout::estimate(std::size_t i) const {
     // The note's text is ASCII: its bytes are its characters.
     const std::size_t characters = blocks_[i].kind == Kind::Note ? note_.size() : blocks_[i].characters;
     const auto& metrics = textMetrics();
-    const Float lines = std::max<Float>(1, std::ceil(static_cast<Float>(characters) * metrics.characterWidth / width));
-    const Float height = lines * metrics.lineHeight;
+    // A heading's text is larger: as much larger per character and line.
+    const Float scale = font(i).pointSize() / textFont().pointSize();
+    const Float lines =
+        std::max<Float>(1, std::ceil(static_cast<Float>(characters) * metrics.characterWidth * scale / width));
+    const Float height = lines * metrics.lineHeight * scale;
     return blocks_[i].kind == Kind::Check ? std::max(checkLabelTop() + height, CheckBoxSide) : height;
 }
 
@@ -285,7 +291,6 @@ Float WebPageLayout::height() const {
         bottom = top_ + static_cast<Float>(total_) - (slotHeight(last, heights_[last]) - heights_[last]);
         if (blocks_[last].kind == Kind::Button) bottom += 4;
     }
-    if (!title_.empty()) bottom = std::max(bottom, titleFrame_.maxY());
     return bottom + 10;
 }
 
@@ -308,7 +313,7 @@ void WebPageLayout::measure(Float minY, Float maxY) {
             continue;
         }
         if (blocks_[i].isField()) continue;  // the others have their size
-        const Size size = gfx::measureText(text(i), textFont(), Size(width_, gfx::kUnboundedTextExtent));
+        const Size size = gfx::measureText(text(i), font(i), Size(width_, gfx::kUnboundedTextExtent));
         textWidths_[i] = std::min(size.width, width_);
         setHeight(i, size.height);
     }

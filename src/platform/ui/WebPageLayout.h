@@ -1,5 +1,6 @@
 #pragma once
-// Where the web view puts a page: a column of blocks below the title, one
+// Where the web view puts a page: a column of blocks (the page's title is
+// not among them: a browser shows it in its own bar), one
 // per paragraph, or several for a long one, so that only the blocks near
 // what shows are ever measured and drawn. A block's height is estimated
 // from its length until it is first measured; the sums of the heights are
@@ -9,8 +10,9 @@
 #include <string>
 #include <vector>
 
+#include "platform/gfx/Font.h"
 #include "platform/ui/Types.h"
-#include "platform/ui/WebPage.h"
+#include "platform/html/Document.h"
 
 namespace ui {
 
@@ -45,7 +47,7 @@ public:
     static constexpr std::size_t MaxLabelBytes = 300;
     // The title a button shows: a <button>'s text, else its value, else
     // what a browser shows for its type.
-    static std::string buttonTitle(const WebPage::Input& input);
+    static std::string buttonTitle(const html::Document::Input& input);
     // Form fields shown at most; a page with more says so in a note where
     // the first of the rest would be.
     static constexpr std::size_t MaxFields = 200;
@@ -54,7 +56,7 @@ public:
     static constexpr std::size_t BlockBytes = 2048;
 
     // The page to lay out (it must outlive the layout's use) at the width.
-    void setPage(const WebPage& page, Float width);
+    void setPage(const html::Document& page, Float width);
     // A new width: every block is estimated again. The width it has already
     // changes nothing, so what was measured stays.
     void setWidth(Float width);
@@ -76,9 +78,10 @@ public:
     std::size_t blockAt(Float y) const;
     // The height of the whole page, its margins included.
     Float height() const;
-    // The title's frame (zero height without a title) and its text as drawn.
-    Rect titleFrame() const { return titleFrame_; }
-    const std::string& titleText() const { return title_; }
+    // The level of the heading (h1 to h6) whose text the block holds (0:
+    // none), and the font the block's text is drawn in.
+    int heading(std::size_t i) const;
+    const gfx::Font& font(std::size_t i) const;
     // What the note about fields not shown says ("" when all are shown).
     const std::string& note() const { return note_; }
     // Measures the blocks that lie between minY and maxY and are not yet
@@ -97,11 +100,9 @@ private:
     // The sum of the slots before block i.
     double before(std::size_t i) const;
 
-    const WebPage* page_ = nullptr;
+    const html::Document* page_ = nullptr;
     std::vector<Block> blocks_;
     std::string note_;
-    std::string title_;
-    Rect titleFrame_;
     Float width_ = 0;
     Float top_ = 10;                 // where the first block starts
     std::vector<Float> heights_;     // of each block's text or field

@@ -1,110 +1,26 @@
 #include "platform/ui/WebView.h"
 
 #include <algorithm>
-#include <cctype>
-#include <filesystem>
-#include <fstream>
 #include <string_view>
-#include <variant>
 
+#include "platform/base/NotificationCenter.h"
 #include "platform/base/RunLoop.h"
+#include "platform/base/Strings.h"
 #include "platform/gfx/Context.h"
 #include "platform/gfx/Text.h"
-#include "platform/net/PercentEncoding.h"
+#include "platform/html/FormSubmission.h"
 #include "platform/net/URLConnection.h"
+#include "platform/ui/Application.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/Drawing.h"
 #include "platform/ui/Palette.h"
 #include "platform/ui/TableView.h"
 #include "platform/ui/TextField.h"
 #include "platform/ui/Types.h"
+#include "platform/ui/WebFormControls.h"
 #include "platform/ui/Window.h"
 
 namespace ui {
-
-// ---- Loading
-
-namespace {
-
-// The scheme of a URL text, lower case, read as a browser reads it: leading
-// blanks and control characters skipped, tabs and line breaks ignored.
-std::string schemeOf(const std::string& url) {
-    std::string scheme;
-    std::size_t i = 0;
-    while (i < url.size() && static_cast<unsigned char>(url[i]) <= 0x20) ++i;
-    for (; i < url.size(); ++i) {
-        const char c = url[i];
-        if (c == '\t' || c == '\n' || c == '\r') continue;
-        if (c == ':') return scheme;
-        if (!std::isalnum(static_cast<unsigned char>(c)) && c != '+' && c != '-' && c != '.') return {};
-        scheme += static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
-    }
-    return {};
-}
-
-bool isWebScheme(const std::string& scheme) { return scheme == "http" || scheme == "https"; }
-
-// A local page: a regular file only (a device or a pipe may never end or
-// never answer), of at most MaximumResponseLength bytes.
-std::variant<std::string, net::Error> readPageFile(const std::string& path) {
-    std::error_code ec;
-    std::ifstream in;
-    if (std::filesystem::is_regular_file(path, ec)) in.open(path, std::ios::binary);
-    if (!in.is_open() || !in)
-        return net::Error("NSCocoaErrorDomain", 260, "The file \"" + path + "\" could not be opened.");
-    std::string html(net::MaximumResponseLength + 1, '\0');
-    in.read(html.data(), static_cast<std::streamsize>(html.size()));
-    html.resize(static_cast<std::size_t>(in.gcount()));
-    if (html.size() > net::MaximumResponseLength)
-        return net::Error(net::URLErrorDomain, net::URLErrorCode::DataLengthExceedsMaximum,
-                          "The file \"" + path + "\" is too large to show.");
-    return html;
-}
-
-}  // namespace
-
-bool WebView::pageMayOpen(const std::string& url) const {
-    const std::string scheme = schemeOf(url);
-    if (scheme == "javascript") return false;  // no scripts run here
-    const bool onWebPage = request_ && isWebScheme(request_->url().scheme());
-    return !(onWebPage && (scheme == "file" || scheme == "data"));
-}
-
-class WebViewLoader : public net::URLConnectionDelegate {
-public:
-    WebViewLoader(std::weak_ptr<View> view, unsigned long long generation)
-        : view_(std::move(view)), generation_(generation) {}
-    void didReceiveResponse(net::URLConnection&, const net::URLResponse& response) override {
-        status_ = response.statusCode();
-        location_ = response.valueForHeaderField("Location");
-    }
-    void didReceiveData(net::URLConnection&, const base::Data& data) override {
-        body_.insert(body_.end(), data.begin(), data.end());
-    }
-    void didFinishLoading(net::URLConnection& c) override {
-        auto v = target();
-        if (!v) return;
-        const bool redirect = status_ == 301 || status_ == 302 || status_ == 303 || status_ == 307 || status_ == 308;
-        if (redirect && location_ && !location_->empty()) v->followRedirect(*location_, status_);
-        else v->finishLoad(std::string(body_.begin(), body_.end()), c.originalRequest().url().absoluteString());
-    }
-    void didFailWithError(net::URLConnection&, const net::Error& error) override {
-        if (auto v = target()) v->failLoad(error);
-    }
-
-private:
-    std::shared_ptr<WebView> target() {
-        auto v = std::static_pointer_cast<WebView>(view_.lock());
-        if (!v || v->loadGeneration_ != generation_) return nullptr;
-        return v;
-    }
-    std::weak_ptr<View> view_;
-    unsigned long long generation_;
-    base::Data body_;
-    long status_ = 0;
-    std::optional<std::string> location_;
-};
-
 WebView::WebView() : WebView(Rect()) {}
 
 WebView::WebView(Rect frame) : View(frame) {
@@ -113,204 +29,9 @@ WebView::WebView(Rect frame) : View(frame) {
 }
 
 WebView::~WebView() {
+    base::NotificationCenter::defaultCenter().removeObserver(this);
     if (connection_) connection_->cancel();
     if (optionList_) optionList_->removeFromSuperview();
-}
-
-void WebView::loadRequest(const net::URLRequest& request) { startLoad(request, WebViewNavigationType::Other, true); }
-
-void WebView::loadHTMLString(const std::string& html, const std::string& baseURL) {
-    net::URLRequest request(net::URL(baseURL.empty() ? "about:blank" : baseURL));
-    if (auto d = delegate(); d && !d->shouldStartLoadWithRequest(*this, request, WebViewNavigationType::Other)) return;
-    stopLoading();
-    request_ = request;
-    loading_ = true;
-    unsigned long long gen = ++loadGeneration_;
-    if (auto d = delegate()) d->webViewDidStartLoad(*this);
-    std::weak_ptr<View> weak = weak_from_this();
-    std::string url = request.url().absoluteString();
-    base::RunLoop::main().performAfterDelay(0, [weak, gen, html, url] {
-        auto self = std::static_pointer_cast<WebView>(weak.lock());
-        if (self && self->loadGeneration_ == gen) self->finishLoad(html, url);
-    });
-}
-
-bool WebView::startLoad(const net::URLRequest& original, WebViewNavigationType type, bool addToHistory) {
-    auto keep = shared_from_this();
-    if (auto d = delegate(); d && !d->shouldStartLoadWithRequest(*this, original, type)) return false;
-    // Redirects come back here, so the delegate sees every address loaded.
-    net::URLRequest request = original;
-    request.setFollowsRedirects(false);
-    if (!redirecting_) redirectCount_ = 0;
-    stopLoading();
-    request_ = request;
-    loading_ = true;
-    if (addToHistory) {
-        if (historyIndex_ + 1 < static_cast<int>(history_.size()))
-            history_.resize(static_cast<std::size_t>(historyIndex_) + 1);
-        history_.push_back(request);
-        historyIndex_ = static_cast<int>(history_.size()) - 1;
-    }
-    unsigned long long gen = ++loadGeneration_;
-    if (auto d = delegate()) d->webViewDidStartLoad(*this);
-    std::string scheme = request.url().scheme();
-    std::string url = request.url().absoluteString();
-    std::weak_ptr<View> weak = weak_from_this();
-    auto later = [weak, gen](std::function<void(WebView&)> fn) {
-        base::RunLoop::main().performAfterDelay(0, [weak, gen, fn = std::move(fn)] {
-            auto self = std::static_pointer_cast<WebView>(weak.lock());
-            if (self && self->loadGeneration_ == gen) fn(*self);
-        });
-    };
-    if (scheme == "http" || scheme == "https") {
-        connection_ = net::URLConnection::connectionWithRequest(request, std::make_shared<WebViewLoader>(weak, gen));
-        if (!connection_)
-            later(
-                [](WebView& v) { v.failLoad(net::Error(net::URLErrorDomain, net::URLErrorCode::BadURL, "bad URL")); });
-        return true;
-    }
-    if (scheme == "file") {
-        std::string path = net::replacingPercentEscapes(request.url().path()).value_or(request.url().path());
-        auto read = readPageFile(path);
-        if (auto* error = std::get_if<net::Error>(&read)) {
-            later([error = *error](WebView& v) { v.failLoad(error); });
-            return true;
-        }
-        later([html = std::get<std::string>(std::move(read)), url](WebView& v) { v.finishLoad(html, url); });
-        return true;
-    }
-    if (scheme == "data") {
-        std::size_t comma = url.find(',');
-        std::string payload = comma == std::string::npos ? "" : url.substr(comma + 1);
-        std::string html = net::replacingPercentEscapes(payload).value_or(payload);
-        later([html, url](WebView& v) { v.finishLoad(html, url); });
-        return true;
-    }
-    if (scheme == "about") {
-        later([url](WebView& v) { v.finishLoad("", url); });
-        return true;
-    }
-    later([](WebView& v) {
-        v.failLoad(net::Error(net::URLErrorDomain, net::URLErrorCode::UnsupportedURL, "unsupported URL"));
-    });
-    return true;
-}
-
-void WebView::followRedirect(const std::string& location, long status) {
-    auto keep = shared_from_this();
-    connection_.reset();
-    if (++redirectCount_ > MaxRedirects) {
-        failLoad(net::Error(net::URLErrorDomain, net::URLErrorCode::HTTPTooManyRedirects, "Too many HTTP redirects."));
-        return;
-    }
-    const std::string base = request_ ? request_->url().absoluteString() : std::string();
-    const std::string target = WebPage::resolve(location, base);
-    // A server's redirect to a file, inline data, a script or a blank page
-    // is not followed, whatever page it came from. Another address (a
-    // sign-in's answer to the program, say) goes to the delegate as any
-    // other load does.
-    const std::string scheme = schemeOf(target);
-    if (scheme == "file" || scheme == "data" || scheme == "javascript" || scheme == "about") {
-        failLoad(net::notWebRedirectError(target));
-        return;
-    }
-    net::URLRequest next{net::URL(target)};
-    // 307 and 308 repeat the request as it was; the others fetch the new page.
-    // A body (a form's fields, passwords included) goes to its own origin only.
-    if ((status == 307 || status == 308) && request_ && !request_->httpBody().empty() &&
-        net::leavesOrigin(request_->url(), target)) {
-        base::Dictionary info;
-        info.set("NSErrorFailingURLStringKey", target);
-        failLoad(net::Error(net::URLErrorDomain, net::URLErrorCode::RedirectToOtherOriginRefused,
-                            "The page sent what was typed into it on to another site. It was not sent there.",
-                            std::move(info)));
-        return;
-    }
-    if ((status == 307 || status == 308) && request_) {
-        next.setHTTPMethod(request_->httpMethod());
-        next.setHTTPBody(request_->httpBody());
-        if (auto type = request_->valueForHTTPHeaderField("Content-Type")) next.setValue(*type, "Content-Type");
-    }
-    redirecting_ = true;
-    const bool started = startLoad(next, WebViewNavigationType::Other, false);
-    redirecting_ = false;
-    if (!started) {
-        // Refused by the delegate: the load ends here, as an interrupted one.
-        loading_ = false;
-        ++loadGeneration_;
-        failLoad(net::Error("WebKitErrorDomain", 102, "Frame load interrupted"));
-        return;
-    }
-    if (historyIndex_ >= 0 && historyIndex_ < static_cast<int>(history_.size()))
-        history_[static_cast<std::size_t>(historyIndex_)] = next;
-}
-
-namespace {
-
-// A page is read this many bytes at a time, a slice per turn of the run
-// loop with a short pause between, so that the window is drawn and answers
-// while a large page is read.
-constexpr std::size_t kPageSliceBytes = 256 * 1024;
-constexpr double kPageSlicePause = 0.001;
-
-}  // namespace
-
-void WebView::finishLoad(const std::string& html, const std::string& url) {
-    connection_.reset();
-    reader_ = std::make_unique<WebPageReader>(html, url);
-    readPage(loadGeneration_);
-}
-
-void WebView::readPage(unsigned long long generation) {
-    auto keep = shared_from_this();
-    if (!reader_ || generation != loadGeneration_) return;
-    if (!reader_->read(kPageSliceBytes)) {
-        std::weak_ptr<View> weak = weak_from_this();
-        base::RunLoop::main().performAfterDelay(kPageSlicePause, [weak, generation] {
-            if (auto self = std::static_pointer_cast<WebView>(weak.lock())) self->readPage(generation);
-        });
-        return;
-    }
-    page_ = reader_->take();
-    reader_.reset();
-    loading_ = false;
-    setBounds(Rect(Point(0, 0), bounds().size));
-    layout_.setPage(page_, textWidth());
-    rebuildFields();
-    setNeedsDisplay();
-    if (auto d = delegate()) d->webViewDidFinishLoad(*this);
-}
-
-void WebView::failLoad(const net::Error& error) {
-    auto keep = shared_from_this();
-    connection_.reset();
-    loading_ = false;
-    setNeedsDisplay();
-    if (auto d = delegate()) d->didFailLoadWithError(*this, error);
-}
-
-void WebView::stopLoading() {
-    if (connection_) connection_->cancel();
-    connection_.reset();
-    reader_.reset();
-    if (loading_) ++loadGeneration_;
-    loading_ = false;
-}
-
-void WebView::reload() {
-    if (request_) startLoad(*request_, WebViewNavigationType::Reload, false);
-}
-
-void WebView::goBack() {
-    if (!canGoBack()) return;
-    --historyIndex_;
-    startLoad(history_[static_cast<std::size_t>(historyIndex_)], WebViewNavigationType::BackForward, false);
-}
-
-void WebView::goForward() {
-    if (!canGoForward()) return;
-    ++historyIndex_;
-    startLoad(history_[static_cast<std::size_t>(historyIndex_)], WebViewNavigationType::BackForward, false);
 }
 
 std::string WebView::stringByEvaluatingJavaScriptFromString(const std::string& script) {
@@ -350,258 +71,7 @@ std::shared_ptr<Button> WebView::submitButtonTitled(const std::string& title) co
     return nullptr;
 }
 
-// ---- Form controls
-
-namespace {
-
-const gfx::Font& controlFont() {
-    static const gfx::Font font = gfx::Font::systemFont(15);
-    return font;
-}
-
-// How much a disabled control is dimmed.
-constexpr Float kDisabledAlpha = 0.5f;
-
-// What names a control for scripts and screen readers: its placeholder,
-// else its name.
-std::string controlName(const WebPage::Input& in) { return in.placeholder.empty() ? in.name : in.placeholder; }
-
-// A checkbox (a rounded box) or radio button (a circle) of a page, with the
-// text that follows it on the page beside it; a tap on either toggles it.
-class WebCheckBox : public Control {
-public:
-    WebCheckBox(bool radio, std::string label) : radio_(radio), label_(std::move(label)) {
-        setBackgroundColor(gfx::Color::clear());
-    }
-    std::string className() const override { return radio_ ? "RadioButton" : "CheckBox"; }
-    std::string displayedText() const override { return label_; }
-
-    void drawRect(gfx::Context& ctx, Rect rect) override {
-        (void)rect;
-        const Float side = WebPageLayout::CheckBoxSide;
-        const Rect box = Rect(1, 1, side - 2, side - 2);
-        const bool on = isSelected();
-        const gfx::Color edge = on ? draw::darker(draw::systemBlue(), 0.15f) : palette::controlEdge();
-        if (radio_) {
-            ctx.setFillColor(gfx::Color::white());
-            ctx.fillEllipseInRect(box);
-            ctx.setStrokeColor(edge);
-            ctx.setLineWidth(1);
-            ctx.strokeEllipseInRect(box.inset(0.5f, 0.5f));
-            if (on) {
-                ctx.setFillColor(draw::systemBlue());
-                ctx.fillEllipseInRect(box.inset(5, 5));
-            }
-        } else if (on) {
-            draw::fillRoundedRect(ctx, box, 4, draw::systemBlue());
-            draw::strokeRoundedRect(ctx, box.inset(0.5f, 0.5f), 4, edge, 1);
-            draw::checkmark(ctx, box.inset(4, 4), gfx::Color::white(), 2.5f);
-        } else {
-            draw::fillVerticalGradient(ctx, box, palette::switchOffTop(), gfx::Color::white(), 4);
-            draw::strokeRoundedRect(ctx, box.inset(0.5f, 0.5f), 4, edge, 1);
-        }
-        if (!label_.empty()) {
-            const Float indent = WebPageLayout::CheckLabelIndent;
-            const Rect area(indent, WebPageLayout::checkLabelTop(), std::max<Float>(bounds().width() - indent, 1),
-                            bounds().height() - WebPageLayout::checkLabelTop() + 1);
-            draw::text(ctx, label_, area, controlFont(), palette::pageInk(), TextAlignment::Left,
-                       LineBreakMode::WordWrap);
-        }
-    }
-
-private:
-    bool radio_;
-    std::string label_;
-};
-
-// A select: shows what is chosen, and a tap opens the list of its options.
-class WebSelect : public Control {
-public:
-    WebSelect() { setBackgroundColor(gfx::Color::clear()); }
-    std::string className() const override { return "Select"; }
-    // What it shows: the chosen option's label ("" when none; a select of
-    // several choices joins them).
-    void setChoice(std::string choice) {
-        choice_ = std::move(choice);
-        setNeedsDisplay();
-    }
-    std::string displayedText() const override { return choice_; }
-
-    void drawRect(gfx::Context& ctx, Rect rect) override {
-        (void)rect;
-        const Rect b = bounds().inset(0.5f, 0.5f);
-        draw::fillVerticalGradient(ctx, b, gfx::Color::white(), palette::switchOffTop(), 7);
-        draw::strokeRoundedRect(ctx, b, 7, isHighlighted() ? palette::editingEdge() : palette::controlEdge(), 1);
-        // A small arrow pointing down at the right: a list opens.
-        const Float cx = b.maxX() - 16, cy = b.midY();
-        ctx.beginPath();
-        ctx.moveTo(cx - 5, cy - 2.5f);
-        ctx.lineTo(cx + 5, cy - 2.5f);
-        ctx.lineTo(cx, cy + 3.5f);
-        ctx.closePath();
-        ctx.setFillColor(palette::infoDarkInk());
-        ctx.fillPath();
-        const Rect line(10, 0, std::max<Float>(b.width() - 40, 1), bounds().height());
-        draw::textCentered(ctx, choice_.empty() ? std::string("None") : choice_, line, controlFont(),
-                           choice_.empty() ? palette::placeholderInk() : gfx::Color::black(), TextAlignment::Left);
-    }
-
-private:
-    std::string choice_;
-};
-
-// A text area: a multi-line text box in a rounded frame.
-class WebTextArea : public TextView {
-public:
-    WebTextArea() {
-        setBackgroundColor(gfx::Color::clear());
-        setFont(controlFont());
-    }
-    std::string className() const override { return "TextArea"; }
-    void drawRect(gfx::Context& ctx, Rect rect) override {
-        const Rect b = bounds().inset(0.5f, 0.5f);
-        draw::fillRoundedRect(ctx, b, 7, gfx::Color::white());
-        draw::strokeRoundedRect(ctx, b, 7, isEditing() ? palette::editingEdge() : palette::controlEdge(), 1);
-        TextView::drawRect(ctx, rect);
-    }
-};
-
-// The bar above a select's options and its height.
-constexpr Float kOptionBarHeight = 44;
-constexpr Float kOptionRowHeight = 44;
-// Rows the list shows at once (more scroll).
-constexpr int kOptionRowsShown = 5;
-
-// The options of a select, in a sheet at the bottom of the window: a tap on
-// an option chooses it (and closes the sheet of a select of one choice) or,
-// in a select of several, adds or removes it; Done closes the sheet.
-// Disabled options show dimmed and cannot be chosen.
-class WebOptionList : public View, public TableViewDataSource, public TableViewDelegate {
-public:
-    WebOptionList(const WebPage::Input& select, std::function<void(std::size_t)> choose, std::function<void()> done)
-        : options_(select.options), choose_(std::move(choose)), done_(std::move(done)) {
-        const auto rows = static_cast<int>(std::min<std::size_t>(options_.size(), kOptionRowsShown));
-        setFrame(Rect(0, 0, 320, kOptionBarHeight + std::max(rows, 1) * kOptionRowHeight));
-        setBackgroundColor(palette::keyboardBackground());
-        doneButton_ = Button::buttonWithType(ButtonType::RoundedRect);
-        doneButton_->setTitle("Done");
-        doneButton_->addTarget([this] { done_(); }, ControlEvents::TouchUpInside);
-        addSubview(doneButton_);
-        table_ = std::make_shared<TableView>(TableViewStyle::Plain);
-        table_->setRowHeight(kOptionRowHeight);
-        addSubview(table_);
-    }
-    std::string className() const override { return "OptionList"; }
-    // Hands the table its data source once the list is owned.
-    void start(std::vector<bool> selected) {
-        auto self = std::static_pointer_cast<WebOptionList>(shared_from_this());
-        table_->setDataSource(std::weak_ptr<TableViewDataSource>(self));
-        table_->setDelegate(std::weak_ptr<TableViewDelegate>(self));
-        setSelected(std::move(selected));
-        // The first chosen option shows.
-        const auto first = std::find(selected_.begin(), selected_.end(), true);
-        if (first != selected_.end())
-            table_->scrollToRowAtIndexPath({0, static_cast<int>(first - selected_.begin())},
-                                           TableViewScrollPosition::Middle, false);
-    }
-    void setSelected(std::vector<bool> selected) {
-        selected_ = std::move(selected);
-        table_->reloadData();
-    }
-    void layoutSubviews() override {
-        const Rect b = bounds();
-        doneButton_->setFrame(Rect(b.maxX() - 78, 6, 72, 32));
-        table_->setFrame(Rect(0, kOptionBarHeight, b.width(), std::max<Float>(b.height() - kOptionBarHeight, 0)));
-    }
-    void drawRect(gfx::Context& ctx, Rect rect) override {
-        (void)rect;
-        const Rect bar(0, 0, bounds().width(), kOptionBarHeight);
-        draw::fillVerticalGradient(ctx, bar, palette::keyboardTop(), palette::keyboardBottom());
-        ctx.setFillColor(palette::keyboardRule());
-        ctx.fillRect(Rect(0, 0, bar.width(), 1));
-        ctx.fillRect(Rect(0, bar.maxY() - 1, bar.width(), 1));
-    }
-
-    int numberOfRowsInSection(TableView&, int) override { return static_cast<int>(options_.size()); }
-    std::shared_ptr<TableViewCell> cellForRowAtIndexPath(TableView& table, const IndexPath& path) override {
-        auto cell = table.dequeueReusableCellWithIdentifier("option");
-        if (!cell) cell = std::make_shared<TableViewCell>(TableViewCellStyle::Default, "option");
-        const auto row = static_cast<std::size_t>(path.row);
-        const auto& option = options_[row];
-        cell->textLabel()->setText(option.label.empty() ? option.value : option.label);
-        cell->textLabel()->setFont(gfx::Font::systemFont(17));
-        cell->textLabel()->setTextColor(option.disabled ? draw::secondaryText() : draw::labelText());
-        cell->setSelectionStyle(option.disabled ? TableViewCellSelectionStyle::None
-                                                : TableViewCellSelectionStyle::Blue);
-        cell->setAccessoryType(row < selected_.size() && selected_[row] ? TableViewCellAccessoryType::Checkmark
-                                                                        : TableViewCellAccessoryType::None);
-        return cell;
-    }
-    std::optional<IndexPath> willSelectRowAtIndexPath(TableView&, const IndexPath& path) override {
-        if (options_[static_cast<std::size_t>(path.row)].disabled) return std::nullopt;
-        return path;
-    }
-    void didSelectRowAtIndexPath(TableView& table, const IndexPath& path) override {
-        table.deselectRowAtIndexPath(path, false);
-        choose_(static_cast<std::size_t>(path.row));
-    }
-
-private:
-    std::vector<WebPage::Option> options_;
-    std::vector<bool> selected_;
-    std::function<void(std::size_t)> choose_;
-    std::function<void()> done_;
-    std::shared_ptr<Button> doneButton_;
-    std::shared_ptr<TableView> table_;
-};
-
-// What a select shows for the options chosen in it.
-std::string choiceText(const WebPage::Input& select, const std::vector<bool>& selected) {
-    std::string text;
-    for (std::size_t k = 0; k < select.options.size() && k < selected.size(); ++k) {
-        if (!selected[k]) continue;
-        const auto& option = select.options[k];
-        if (!text.empty()) text += ", ";
-        text += option.label.empty() ? option.value : option.label;
-    }
-    return text;
-}
-
-// A form's entries as application/x-www-form-urlencoded, serialized as HTML
-// does: every line break as CR LF, a blank as "+", and every byte but ASCII
-// letters, digits and "*-._" percent-escaped.
-std::string formURLEncoded(const std::vector<std::pair<std::string, std::string>>& entries) {
-    static constexpr char kHex[] = "0123456789ABCDEF";
-    const auto append = [](std::string& out, const std::string& text) {
-        for (std::size_t i = 0; i < text.size(); ++i) {
-            const auto c = static_cast<unsigned char>(text[i]);
-            if (c == '\r' || c == '\n') {
-                out += "%0D%0A";
-                if (c == '\r' && i + 1 < text.size() && text[i + 1] == '\n') ++i;
-            } else if (c == ' ') {
-                out += '+';
-            } else if (std::isalnum(c) || c == '*' || c == '-' || c == '.' || c == '_') {
-                out += static_cast<char>(c);
-            } else {
-                out += '%';
-                out += kHex[c >> 4];
-                out += kHex[c & 15];
-            }
-        }
-    };
-    std::string out;
-    for (const auto& [name, value] : entries) {
-        if (!out.empty()) out += '&';
-        append(out, name);
-        out += '=';
-        append(out, value);
-    }
-    return out;
-}
-
-}  // namespace
-
-const WebPage::Input& WebView::inputAt(std::size_t formIndex, std::size_t inputIndex) const {
+const html::Document::Input& WebView::inputAt(std::size_t formIndex, std::size_t inputIndex) const {
     return page_.forms[formIndex].inputs[inputIndex];
 }
 
@@ -821,13 +291,61 @@ void WebView::closeOptions() {
 void WebView::willMoveToWindow(Window* newWindow) {
     // The list of a select lies in the window: it goes with the web view.
     if (!newWindow) closeOptions();
+    // While in a window, the page makes room for the on-screen keyboard.
+    auto& center = base::NotificationCenter::defaultCenter();
+    center.removeObserver(this);
+    if (newWindow) {
+        center.addObserver(this, KeyboardWillShowNotification, nullptr,
+                           [this](const base::Notification&) { keyboardChanged(true); });
+        center.addObserver(this, KeyboardWillHideNotification, nullptr,
+                           [this](const base::Notification&) { keyboardChanged(false); });
+        // Moving from field to field keeps the keyboard up: follow the field.
+        for (const char* name : {TextFieldTextDidBeginEditingNotification, TextViewTextDidBeginEditingNotification})
+            center.addObserver(this, name, nullptr, [this](const base::Notification&) {
+                if (Application::sharedApplication().isKeyboardVisible()) keyboardChanged(true);
+            });
+    }
     View::willMoveToWindow(newWindow);
+}
+
+void WebView::keyboardChanged(bool showing) {
+    if (optionList_) return;  // the list of a select covers the page's bottom itself
+    const Rect keyboard = Application::sharedApplication().keyboardFrame();
+    Rect b = bounds();
+    if (!showing || keyboard.isEmpty() || !window()) {
+        if (coveredBottom_ == 0) return;
+        // Back within the page's end.
+        coveredBottom_ = 0;
+        settle();
+        setNeedsLayout();
+        setNeedsDisplay();
+        return;
+    }
+    // The part of the view the keyboard covers: the page may scroll that
+    // far past its end, and does when the field being edited is behind it.
+    const Float keyboardTop = convertRectFromView(keyboard, nullptr).minY();
+    coveredBottom_ = std::max<Float>(0, b.maxY() - keyboardTop);
+    for (const auto& f : fields_) {
+        if (!f.view->isFirstResponder()) continue;
+        const Rect frame = layout_.frame(f.block);
+        const Float below = frame.maxY() + 8 - keyboardTop;
+        const Float above = b.minY() - (frame.minY() - 8);
+        Float y = b.minY();
+        if (below > 0) y += below;
+        else if (above > 0) y -= above;
+        b.origin.y = std::clamp<Float>(y, 0, std::max<Float>(0, pageHeight() + coveredBottom_ - b.height()));
+        setBounds(b);
+        settle();
+        break;
+    }
+    setNeedsLayout();
+    setNeedsDisplay();
 }
 
 void WebView::submitImplicitly(std::size_t formIndex) {
     if (formIndex >= page_.forms.size()) return;
     const auto& form = page_.forms[formIndex];
-    if (!form.allowsImplicitSubmission()) return;
+    if (form.formless || !form.allowsImplicitSubmission()) return;
     submitFormFromFields(formIndex, form.defaultButton());
 }
 
@@ -844,20 +362,52 @@ void WebView::submitFormFromFields(std::size_t formIndex, std::optional<std::siz
     closeOptions();
     for (const auto& f : fields_)
         if (f.view->isFirstResponder()) f.view->resignFirstResponder();
-    send(formIndex, form.entryList(states_[formIndex], submitInput));
+    send(formIndex, form.entryList(states_[formIndex], submitInput), submitInput);
 }
 
 void WebView::followLink(const std::string& href) {
-    std::string base = request_ ? request_->url().absoluteString() : std::string();
-    const std::string target = WebPage::resolve(href, base);
+    const std::string current = request_ ? request_->url().absoluteString() : std::string();
+    const std::string target =
+        html::Document::resolve(href, page_.baseURL.empty() || loading_ ? current : page_.baseURL);
+    // A link to a place in the page shown scrolls there, with no request.
+    const std::size_t hash = target.find('#');
+    if (!loading_ && hash != std::string::npos && !current.empty() &&
+        target.substr(0, hash) == current.substr(0, current.find('#'))) {
+        scrollToFragment(target.substr(hash + 1));
+        return;
+    }
     // A script link does nothing, and a web page cannot open local content.
     if (!pageMayOpen(target)) return;
     startLoad(net::URLRequest(net::URL(target)), WebViewNavigationType::LinkClicked, true);
 }
 
+void WebView::scrollToFragment(const std::string& fragment) {
+    // The element the fragment names, or the page's top ("#", "#top").
+    // https://html.spec.whatwg.org/multipage/browsing-the-web.html#scroll-to-the-fragment-identifier
+    const auto paragraph = page_.fragmentParagraph(fragment);
+    if (!paragraph && !fragment.empty() && !base::equalsIgnoringASCIICase(fragment, "top")) return;
+    Float y = 0;
+    if (paragraph) {
+        layout_.setWidth(textWidth());
+        for (std::size_t i = 0; i < layout_.size(); ++i) {
+            const auto& block = layout_.block(i);
+            if (block.kind == WebPageLayout::Kind::Note || block.paragraph < *paragraph) continue;
+            layout_.measure(layout_.top(i) - bounds().height(), layout_.top(i) + bounds().height());
+            y = layout_.top(i);
+            break;
+        }
+    }
+    Rect b = bounds();
+    b.origin.y = std::clamp<Float>(y, 0, std::max<Float>(0, pageHeight() + coveredBottom_ - b.height()));
+    setBounds(b);
+    settle();
+    setNeedsLayout();
+    setNeedsDisplay();
+}
+
 void WebView::submitForm(std::size_t formIndex, const std::vector<std::pair<std::string, std::string>>& values) {
     if (formIndex >= page_.forms.size()) return;
-    const WebPage::Form& form = page_.forms[formIndex];
+    const html::Document::Form& form = page_.forms[formIndex];
     // What the page would send as it stands, each value given in place of
     // the first entry of its name (or after the rest).
     auto entries = form.entryList(form.initialState(), std::nullopt);
@@ -866,24 +416,20 @@ void WebView::submitForm(std::size_t formIndex, const std::vector<std::pair<std:
         if (it != entries.end()) it->second = given.second;
         else entries.emplace_back(given);
     }
-    send(formIndex, entries);
+    send(formIndex, entries, std::nullopt);
 }
 
-void WebView::send(std::size_t formIndex, const std::vector<std::pair<std::string, std::string>>& entries) {
-    const WebPage::Form& form = page_.forms[formIndex];
-    if (!pageMayOpen(form.action)) return;  // as a link to the same address
-    const std::string query = formURLEncoded(entries);
-    net::URLRequest request;
-    if (form.method == "POST") {
-        request = net::URLRequest(net::URL(form.action));
+void WebView::send(std::size_t formIndex, const std::vector<std::pair<std::string, std::string>>& entries,
+                   std::optional<std::size_t> submitter) {
+    const auto submission = html::submitForm(page_.forms[formIndex], submitter, entries, html::multipartBoundary());
+    // Nothing is sent for controls without a form, or by a dialog's form;
+    // and a form goes where a link may.
+    if (!submission || !pageMayOpen(submission->url)) return;
+    net::URLRequest request{net::URL(submission->url)};
+    if (submission->method == "POST") {
         request.setHTTPMethod("POST");
-        request.setValue(std::string("application/x-www-form-urlencoded"), "Content-Type");
-        request.setHTTPBody(std::string_view(query));
-    } else {
-        std::string action = form.action;
-        std::size_t q = action.find('?');
-        if (q != std::string::npos) action = action.substr(0, q);
-        request = net::URLRequest(net::URL(action + (query.empty() ? "" : "?" + query)));
+        request.setValue(submission->contentType, "Content-Type");
+        request.setHTTPBody(std::string_view(submission->body));
     }
     startLoad(request, WebViewNavigationType::FormSubmitted, true);
 }
@@ -935,10 +481,6 @@ void WebView::drawRect(gfx::Context& ctx, Rect rect) {
     (void)rect;
     const Rect b = bounds();
     const gfx::Font font = gfx::Font::systemFont(15);
-    if (!layout_.titleText().empty() && layout_.titleFrame().minY() < b.maxY() &&
-        layout_.titleFrame().maxY() > b.minY())
-        draw::text(ctx, layout_.titleText(), Rect(10, 10, layout_.width(), 1000), gfx::Font::boldSystemFont(18),
-                   gfx::Color::black(), TextAlignment::Left, LineBreakMode::WordWrap);
     // Only the blocks that show are drawn (measured first if not yet).
     layout_.measure(b.minY(), b.maxY());
     for (std::size_t i = layout_.blockAt(b.minY()); i < layout_.size() && layout_.top(i) < b.maxY(); ++i) {
@@ -950,7 +492,7 @@ void WebView::drawRect(gfx::Context& ctx, Rect rect) {
                                                                        : palette::pageInk();
         const Rect frame = layout_.frame(i);
         const Size s = draw::text(ctx, layout_.text(i), Rect(10, frame.minY(), layout_.width(), frame.height() + 1),
-                                  font, ink, TextAlignment::Left, LineBreakMode::WordWrap);
+                                  layout_.font(i), ink, TextAlignment::Left, LineBreakMode::WordWrap);
         if (link >= 0) {
             ctx.setFillColor(ink);
             ctx.fillRect(Rect(10, frame.minY() + s.height - 1, std::min(s.width, layout_.width()), 1));
@@ -998,7 +540,8 @@ bool WebView::scrollWheel(Point point, Float dx, Float dy) {
 }
 
 std::string WebView::displayedText() const {
-    std::string t = page_.title;
+    // The title is not drawn in the page.
+    std::string t;
     std::string body = page_.text();
     if (!body.empty()) t += (t.empty() ? "" : "\n") + body;
     if (!layout_.note().empty()) t += (t.empty() ? "" : "\n") + layout_.note();

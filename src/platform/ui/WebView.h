@@ -24,7 +24,7 @@
 #include "platform/net/Error.h"
 #include "platform/net/URLRequest.h"
 #include "platform/ui/ScrollView.h"
-#include "platform/ui/WebPage.h"
+#include "platform/html/DocumentReader.h"
 #include "platform/ui/WebPageLayout.h"
 
 namespace net {
@@ -80,7 +80,7 @@ public:
     // "document.title", "document.body.innerText", "window.location.href"
     // (and the same with "document.location"); other scripts answer "".
     std::string stringByEvaluatingJavaScriptFromString(const std::string& script);
-    const WebPage& page() const { return page_; }
+    const html::Document& page() const { return page_; }
 
     // Follows the link (as a tap on it does).
     void followLink(const std::string& href);
@@ -129,7 +129,7 @@ private:
     // Makes the controls of the fields that get views, each set as the page
     // set it.
     void rebuildFields();
-    const WebPage::Input& inputAt(std::size_t formIndex, std::size_t inputIndex) const;
+    const html::Document::Input& inputAt(std::size_t formIndex, std::size_t inputIndex) const;
     // Reads what was typed into the form's fields and text areas into their states.
     void takeTypedText(std::size_t formIndex);
     // Shows the form's states in its checkboxes, radio buttons and selects
@@ -146,8 +146,14 @@ private:
     // Return in a field: the default button submits the form, or the form
     // submits without one, when HTML's implicit submission allows.
     void submitImplicitly(std::size_t formIndex);
-    // Posts (or gets) the entries to the form's action.
-    void send(std::size_t formIndex, const std::vector<std::pair<std::string, std::string>>& entries);
+    // Submits the entries as the form (and the submitter, if any) says.
+    void send(std::size_t formIndex, const std::vector<std::pair<std::string, std::string>>& entries,
+              std::optional<std::size_t> submitter);
+    // The on-screen keyboard came up (or the field being edited changed
+    // while it is up), or went: the focused control scrolls above it.
+    void keyboardChanged(bool showing);
+    // Scrolls to the element of the page the fragment names.
+    void scrollToFragment(const std::string& fragment);
     // The width text is laid out in.
     Float textWidth() const;
     // Measures the blocks that show (and a margin around them) and keeps
@@ -164,10 +170,10 @@ private:
     // Measured lazily, also while answering what shows.
     mutable WebPageLayout layout_;
     // The page being read, while it is.
-    std::unique_ptr<WebPageReader> reader_;
+    std::unique_ptr<html::DocumentReader> reader_;
     std::vector<FieldView> fields_;
     // One state per control of each form, as the user set it.
-    std::vector<std::vector<WebPage::ControlState>> states_;
+    std::vector<std::vector<html::Document::ControlState>> states_;
     // The list of a select's options while it is open, and the select's place.
     std::shared_ptr<View> optionList_;
     int optionForm_ = -1;
@@ -181,7 +187,7 @@ private:
 
     std::weak_ptr<WebViewDelegate> delegate_;
     std::optional<net::URLRequest> request_;
-    WebPage page_;
+    html::Document page_;
     bool loading_ = false;
     bool scalesPageToFit_ = false;
     std::vector<net::URLRequest> history_;

@@ -1,5 +1,9 @@
 #include <gtest/gtest.h>
 
+#include <cmath>
+#include <cstdlib>
+#include <memory>
+
 #include "GfxTestSupport.h"
 #include "platform/gfx/Context.h"
 #include "platform/gfx/Font.h"
@@ -191,4 +195,40 @@ TEST(TextTest, RecordingContextLogsTextDrawing) {
     drawText(rec, "abc", {1, 2, 50, 20}, Font("Helvetica", 12), LineBreakMode::WordWrap, TextAlignment::Center);
     ASSERT_EQ(rec.operations().size(), 1u);
     EXPECT_EQ(rec.operations()[0].text(), "drawText(1, 2, 50, 20, 12, 1)");
+}
+
+namespace {
+
+// The text drawn in black on a transparent 120 x 200 picture, wrapped in a
+// box as wide as given.
+std::shared_ptr<Image> drawnText(const std::string& text, Float width) {
+    ImageContext ctx({120, 200});
+    ctx.setFillColor(Color::black());
+    drawText(ctx, text, Rect(0, 0, width, 200), Font::systemFont(15), LineBreakMode::WordWrap);
+    return ctx.image();
+}
+
+// Whether the two pictures agree (within a little antialiasing) in the rows
+// from top to bottom.
+bool sameRows(const Image& a, const Image& b, int top, int bottom) {
+    for (int y = top; y < bottom; ++y)
+        for (int x = 0; x < a.width(); ++x)
+            if (std::abs(a.pixel(x, y).a - b.pixel(x, y).a) > 40) return false;
+    return true;
+}
+
+}  // namespace
+
+// A word too long for its box breaks where it must, and no hyphen is drawn
+// at the break: the first line is exactly some beginning of the word, drawn
+// alone.
+TEST(TextTest, AWrappedLongWordGainsNoCharacterThatIsNotInIt) {
+    const std::string word = "Supercalifragilisticexpialidocious";
+    const auto wrapped = drawnText(word, 90);
+    const int line = static_cast<int>(std::ceil(measureText("Ag", Font::systemFont(15)).height));
+    ASSERT_GT(measureText(word, Font::systemFont(15), Size(90, 1000)).height, line * 1.5);  // it wraps
+    bool found = false;
+    for (std::size_t n = 1; n < word.size() && !found; ++n)
+        found = sameRows(*wrapped, *drawnText(word.substr(0, n), 120), 0, line);
+    EXPECT_TRUE(found) << "the first line is no beginning of the word";
 }

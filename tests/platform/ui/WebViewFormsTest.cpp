@@ -26,209 +26,6 @@ public:
     int finished = 0;
 };
 
-using Entries = std::vector<std::pair<std::string, std::string>>;
-
-// A control of a form made by hand: an <input> of the type, a <select>
-// ("select-one", "select-multiple") or a <textarea> ("textarea").
-WebPage::Input control(const std::string& type, const std::string& name, const std::string& value = "") {
-    WebPage::Input in;
-    in.type = type;
-    in.name = name;
-    in.value = value;
-    if (type.rfind("select", 0) == 0) {
-        in.element = "select";
-        in.multiple = type == "select-multiple";
-    } else if (type == "textarea") {
-        in.element = "textarea";
-    }
-    return in;
-}
-WebPage::Input checked(WebPage::Input in) {
-    in.checked = true;
-    return in;
-}
-WebPage::Input disabled(WebPage::Input in) {
-    in.disabled = true;
-    return in;
-}
-WebPage::Input withOptions(WebPage::Input in, std::vector<WebPage::Option> options) {
-    in.options = std::move(options);
-    return in;
-}
-WebPage::Option option(const std::string& value, bool selected = false, bool isDisabled = false) {
-    return WebPage::Option{value, value, selected, isDisabled};
-}
-WebPage::Form formOf(std::vector<WebPage::Input> inputs) {
-    return WebPage::Form{"https://example.test/f", "POST", std::move(inputs)};
-}
-Entries pageEntries(const WebPage::Form& form, std::optional<std::size_t> submitter = std::nullopt) {
-    return form.entryList(form.initialState(), submitter);
-}
-
-// The example login form: one of every kind of control.
-WebPage::Form everyKindOfControl() {
-    return formOf({control("text", "u", "me"), control("checkbox", "remember", "1"),
-                   checked(control("checkbox", "agree")), control("radio", "r", "a"),
-                   checked(control("radio", "r", "b")), control("reset", "rs", "Reset"), control("button", "bt", "B"),
-                   disabled(control("text", "dis", "d")),
-                   withOptions(control("select-one", "region"), {option("us"), option("eu", true)}),
-                   control("textarea", "note", "hi")});
-}
-
-TEST(WebFormEntryList, EachKindOfControlSendsWhatABrowserSends) {
-    const auto form = everyKindOfControl();
-    EXPECT_EQ(pageEntries(form), (Entries{{"u", "me"}, {"agree", "on"}, {"r", "b"}, {"region", "eu"}, {"note", "hi"}}));
-    // As the user set them: text typed, boxes and radios changed, another
-    // option chosen, the disabled field's state ignored.
-    auto states = form.initialState();
-    states[0].value = "typed";
-    states[1].checked = true;
-    states[2].checked = false;
-    form.checkRadio(states, 3);
-    states[7].value = "never";
-    states[8].selected = {true, false};
-    states[9].value = "two\nlines";
-    EXPECT_EQ(form.entryList(states, std::nullopt),
-              (Entries{{"u", "typed"}, {"remember", "1"}, {"r", "a"}, {"region", "us"}, {"note", "two\nlines"}}));
-    // Controls without a state count as the page left them.
-    states.resize(2);
-    EXPECT_EQ(
-        form.entryList(states, std::nullopt),
-        (Entries{{"u", "typed"}, {"remember", "1"}, {"agree", "on"}, {"r", "b"}, {"region", "eu"}, {"note", "hi"}}));
-}
-
-TEST(WebFormEntryList, OfTheButtonsOnlyTheSubmitterGoesInItsPlace) {
-    WebPage::Input pressable = control("submit", "b", "v");
-    pressable.element = "button";
-    pressable.label = "Press";
-    const auto form = formOf({control("submit", "go", "Go"), control("text", "q", "x"), control("submit", "", "Other"),
-                              control("reset", "rs", "Reset"), control("button", "bt", "B"), control("image", "pic"),
-                              control("image", ""), pressable, disabled(control("submit", "off", "Off"))});
-    const Entries field{{"q", "x"}};
-    EXPECT_EQ(pageEntries(form), field);
-    EXPECT_EQ(pageEntries(form, 0), (Entries{{"go", "Go"}, {"q", "x"}}));  // in tree order, not last
-    EXPECT_EQ(pageEntries(form, 2), field);                                // unnamed
-    EXPECT_EQ(pageEntries(form, 3), field);                                // a reset button never submits
-    EXPECT_EQ(pageEntries(form, 4), field);                                // nor a plain button
-    EXPECT_EQ(pageEntries(form, 5), (Entries{{"q", "x"}, {"pic.x", "0"}, {"pic.y", "0"}}));
-    EXPECT_EQ(pageEntries(form, 6), (Entries{{"q", "x"}, {"x", "0"}, {"y", "0"}}));
-    EXPECT_EQ(pageEntries(form, 7), (Entries{{"q", "x"}, {"b", "v"}}));
-    EXPECT_EQ(pageEntries(form, 8), field);   // disabled
-    EXPECT_EQ(pageEntries(form, 99), field);  // no such control
-}
-
-TEST(WebFormEntryList, ASelectSendsItsSelectedEnabledOptions) {
-    const auto form = formOf({
-        withOptions(control("select-one", "first"), {option("a", false, true), option("b"), option("c")}),
-        withOptions(control("select-one", "last"), {option("a", true), option("b"), option("c", true)}),
-        withOptions(control("select-multiple", "many"),
-                    {option("a", true), option("b", true, true), option("c", true)}),
-        withOptions(control("select-multiple", "none"), {option("a"), option("b")}),
-        withOptions(control("select-one", "off"), {option("a", false, true), option("b", true, true)}),
-        withOptions(control("select-one", "empty"), {}),
-    });
-    const auto states = form.initialState();
-    // One choice: the first enabled option when none is selected, the last
-    // selected when several are.
-    EXPECT_EQ(states[0].selected, (std::vector<bool>{false, true, false}));
-    EXPECT_EQ(states[1].selected, (std::vector<bool>{false, false, true}));
-    EXPECT_EQ(states[3].selected, (std::vector<bool>{false, false}));  // several: none is none
-    EXPECT_TRUE(states[5].selected.empty());
-    EXPECT_EQ(form.entryList(states, std::nullopt),
-              (Entries{{"first", "b"}, {"last", "c"}, {"many", "a"}, {"many", "c"}}));
-    // A state that lost track of the options sends what it has.
-    auto shrunk = states;
-    shrunk[2].selected = {true};
-    shrunk[1].selected.clear();
-    EXPECT_EQ(form.entryList(shrunk, std::nullopt), (Entries{{"first", "b"}, {"many", "a"}}));
-}
-
-TEST(WebFormEntryList, HiddenFilesAndDisabledControlsAndLineBreaksInFields) {
-    const auto form = formOf({control("hidden", "token", "t1"), control("file", "photo", "C:\\x.jpg"),
-                              disabled(checked(control("checkbox", "c"))),
-                              disabled(withOptions(control("select-one", "s"), {option("a", true)})),
-                              disabled(control("textarea", "t", "x")), control("text", "line", "a\r\nb\nc"),
-                              control("email", "mail", " anna@example.test \n"), control("textarea", "area", "a\nb"),
-                              control("text", "", "unnamed")});
-    auto states = form.initialState();
-    EXPECT_EQ(states[5].value, "abc");  // a single-line field holds no line break
-    EXPECT_EQ(states[6].value, "anna@example.test");
-    EXPECT_EQ(states[7].value, "a\nb");
-    states[0].value = "changed";  // a hidden field sends what the page set
-    EXPECT_EQ(
-        form.entryList(states, std::nullopt),
-        (Entries{{"token", "t1"}, {"photo", ""}, {"line", "abc"}, {"mail", "anna@example.test"}, {"area", "a\nb"}}));
-}
-
-TEST(WebFormRadios, OneRadioOfAGroupIsChecked) {
-    auto form =
-        formOf({checked(control("radio", "r", "a")), checked(control("radio", "r", "b")),
-                checked(control("radio", "other", "c")), checked(control("radio", "", "d")),
-                checked(control("radio", "", "e")), control("checkbox", "r", "box"), control("radio", "R", "f")});
-    auto states = form.initialState();
-    // The last checked of a group wins; unnamed radios are groups of their own.
-    const auto checks = [&] {
-        std::vector<bool> out;
-        for (const auto& s : states) out.push_back(s.checked);
-        return out;
-    };
-    EXPECT_EQ(checks(), (std::vector<bool>{false, true, true, true, true, false, false}));
-    form.checkRadio(states, 0);
-    EXPECT_EQ(checks(), (std::vector<bool>{true, false, true, true, true, false, false}));
-    form.checkRadio(states, 6);  // names are matched exactly
-    EXPECT_EQ(checks(), (std::vector<bool>{true, false, true, true, true, false, true}));
-    form.checkRadio(states, 5);  // a checkbox is no radio
-    form.checkRadio(states, 42);
-    EXPECT_EQ(checks(), (std::vector<bool>{true, false, true, true, true, false, true}));
-    EXPECT_EQ(form.entryList(states, std::nullopt), (Entries{{"r", "a"}, {"other", "c"}, {"R", "f"}}));
-
-    // A page of very many checked radio buttons of one group is read in one
-    // pass (not one per button), and the last stays checked.
-    WebPage::Form many;
-    many.inputs.assign(50000, checked(control("radio", "g", "v")));
-    many.inputs.back().value = "last";
-    EXPECT_EQ(pageEntries(many), (Entries{{"g", "last"}}));
-}
-
-TEST(WebFormImplicitSubmission, TheDefaultButtonOrALoneFieldSubmits) {
-    auto form = formOf({control("text", "u"), control("reset", "rs"), control("button", "b"),
-                        disabled(control("submit", "first")), control("submit", "second")});
-    EXPECT_EQ(form.defaultButton(), 3u);  // the first submit button, enabled or not
-    EXPECT_FALSE(form.allowsImplicitSubmission());
-    form.inputs[3].disabled = false;
-    EXPECT_TRUE(form.allowsImplicitSubmission());
-    form.inputs[3] = control("image", "pic");
-    EXPECT_EQ(form.defaultButton(), 3u);
-    EXPECT_TRUE(
-        formOf({control("text", "a"), control("password", "b"), control("submit", "")}).allowsImplicitSubmission());
-
-    // Without a submit button: only when at most one field blocks it.
-    const auto lone = formOf({control("text", "u"), control("checkbox", "c"), control("hidden", "h"),
-                              control("textarea", "t"), withOptions(control("select-one", "s"), {option("a")}),
-                              control("color", "k"), control("range", "n"), control("reset", "r")});
-    EXPECT_FALSE(lone.defaultButton());
-    EXPECT_TRUE(lone.allowsImplicitSubmission());
-    EXPECT_TRUE(formOf({}).allowsImplicitSubmission());
-    for (const char* second : {"password", "email", "number", "date", "datetime-local", "search", "tel", "url", "month",
-                               "week", "time", "text", "an-unknown-type"}) {
-        SCOPED_TRACE(second);
-        auto two = lone;
-        two.inputs.push_back(control(second, "second"));
-        EXPECT_TRUE(two.inputs.back().blocksImplicitSubmission());
-        EXPECT_FALSE(two.allowsImplicitSubmission());
-    }
-}
-
-TEST(WebFormControls, WhatShowsAndWhatIsAButton) {
-    for (const char* type :
-         {"text", "password", "checkbox", "radio", "submit", "reset", "button", "select-one", "textarea", "email"})
-        EXPECT_TRUE(control(type, "n").isVisible()) << type;
-    for (const char* type : {"hidden", "file", "image"}) EXPECT_FALSE(control(type, "n").isVisible()) << type;
-    for (const char* type : {"submit", "reset", "button", "image"}) EXPECT_TRUE(control(type, "n").isButton()) << type;
-    for (const char* type : {"text", "checkbox", "select-one", "textarea"})
-        EXPECT_FALSE(control(type, "n").isButton()) << type;
-}
-
 const char* kLoginPage =
     "<html><head><title>Sign in</title></head><body>"
     "<p>Allow Tolvek to use your account?</p>"
@@ -254,6 +51,7 @@ protected:
         web_->loadRequest(net::URLRequest(net::URL(server_.url("/page"))));
         ASSERT_TRUE(waitFor([&] { return nav_->finished == before + 1; }));
         advance(0.01);
+        seen_ = server_.requestCount();
     }
     // Loads a page of the loopback server at path.
     void loadPage(const std::string& path, const std::string& html) {
@@ -262,6 +60,7 @@ protected:
         web_->loadRequest(net::URLRequest(net::URL(server_.url(path))));
         ASSERT_TRUE(waitFor([&] { return nav_->finished == before + 1; }));
         advance(0.01);
+        seen_ = server_.requestCount();
     }
     // The page's controls of a class, in page order.
     template <class T>
@@ -284,17 +83,23 @@ protected:
             if (e.label == label) return e;
         return std::nullopt;
     }
-    // The body of the next form the page posts to path.
+    // The body of the next form the page posts to path: the first request
+    // since the page loaded or since the last one asked for (it may reach
+    // the server before this is called).
     std::string postedTo(const std::string& path) {
-        const std::size_t before = server_.requestCount();
-        if (!waitFor([&] { return server_.requestCount() > before; })) return "(nothing posted)";
-        auto sent = server_.lastRequest();
+        if (!waitFor([&] { return server_.requestCount() > seen_; })) return "(nothing posted)";
+        const auto all = server_.requests();
+        const std::size_t first = seen_;
+        seen_ = all.size();
+        const auto* sent = &all[first];
         return sent->path == path ? sent->body : "(posted to " + sent->path + ")";
     }
     std::shared_ptr<Navigator> nav_ = std::make_shared<Navigator>();
     std::shared_ptr<WebView> web_;
     fakes::HttpServer server_;
     fakes::HttpServer callbackHost_;
+    // Requests the server had when the page loaded or a post was last read.
+    std::size_t seen_ = 0;
 };
 
 TEST_F(WebViewFormsTest, APersonTypesIntoTheFieldsAndTheSubmitButtonPostsTheForm) {
@@ -489,7 +294,7 @@ TEST_F(WebViewFormsTest, ElementsAreFoundByIdWithTheirInnerHTML) {
     std::string nested;
     for (int d = 0; d < 512; ++d) nested += "<div id='n" + std::to_string(d) + "'>";
     nested += std::string(1 << 20, 'x');
-    auto page = WebPage::parse(nested, "https://example.test/");
+    auto page = html::Document::parse(nested, "https://example.test/");
     EXPECT_EQ(page.innerHTML("n511")->size(), std::size_t{1} << 20);
     EXPECT_EQ(page.innerHTML("n0")->substr(0, 12), "<div id='n1'");
 }
@@ -639,6 +444,126 @@ TEST_F(WebViewFormsTest, ARedirectWithTheSameLocationTwiceIsFollowed) {
     ASSERT_TRUE(waitFor([&] { return !nav_->errors.empty(); }));
     EXPECT_EQ(nav_->errors.back(), net::URLErrorCode::BadServerResponse);
     for (const auto& sent : server_.requests()) EXPECT_NE(sent.path, "/elsewhere");
+}
+
+// Controls without a form owner are never submitted: neither Return in a
+// lone password field nor a submit button beside it sends anything.
+TEST_F(WebViewFormsTest, ControlsOutsideAnyFormSendNothing) {
+    for (const char* page : {"<p>Password</p><input type=password name=pw>",
+                             "<input type=password name=pw><input type=submit value=Go>"}) {
+        SCOPED_TRACE(page);
+        loadPage("/page", page);
+        const auto asked = nav_->asked.size();
+        typeInto(controls<TextField>()[0], "TYPEDPW\n");
+        if (!controls<Button>().empty()) tapNamed("Go");
+        advance(0.05);
+        EXPECT_EQ(nav_->asked.size(), asked);
+        EXPECT_EQ(server_.requestCount(), seen_);
+    }
+}
+
+// The form attribute names the form owner by id: a field outside the login
+// form posts with it; one naming no form is sent nowhere, even inside it.
+TEST_F(WebViewFormsTest, TheFormAttributeDecidesWhichFormAFieldGoesWith) {
+    server_.on("POST", "/login", fakes::Reply::text(200, "<title>In</title>", "text/html"));
+    loadPage("/owners",
+             "<input type=password name=pw form=login placeholder=Password>"
+             "<form id=login action=/login method=post><input name=u placeholder=Name>"
+             "<input name=stray form=nosuch value=s placeholder=Stray><input type=submit value='Log in'></form>");
+    typeInto(web_->textFieldNamed("u"), "anna");
+    typeInto(web_->textFieldNamed("pw"), "s3cret");
+    tapNamed("Log in");
+    EXPECT_EQ(postedTo("/login"), "pw=s3cret&u=anna");
+}
+
+// A GET form's entries replace its action's query; its fragment stays.
+TEST_F(WebViewFormsTest, AGetActionWithAFragmentKeepsItAndSendsTheQuery) {
+    server_.on("GET", "/s", fakes::Reply::text(200, "<title>Found</title>", "text/html"));
+    loadPage("/search", "<form action='/s?old=1#top'><input name=q></form>");
+    typeInto(controls<TextField>()[0], "a b\n");
+    ASSERT_TRUE(waitFor([&] { return server_.requestCount() > seen_; }));
+    EXPECT_EQ(server_.lastRequest()->path, "/s");
+    EXPECT_EQ(server_.lastRequest()->query, "q=a+b");
+    EXPECT_EQ(nav_->asked.back(), server_.url("/s?q=a+b#top"));
+}
+
+// The button that submits, by a tap or as the default button on Return,
+// sends the form to its own formaction; relative actions and links resolve
+// against the page's <base href>.
+TEST_F(WebViewFormsTest, FormactionAndTheBaseDecideWhereFormsAndLinksGo) {
+    server_.on("POST", "/sub/button", fakes::Reply::text(200, "<title>Sent</title>", "text/html"));
+    server_.on("POST", "/sub/act", fakes::Reply::text(200, "<title>Sent</title>", "text/html"));
+    const std::string page =
+        "<base href=/sub/><form action=act method=post><input name=u>"
+        "<input type=submit name=go value=Go formaction=button><input type=submit name=two value=Two></form>"
+        "<a href=next>Next page</a>";
+    loadPage("/based", page);
+    typeInto(controls<TextField>()[0], "anna\n");
+    EXPECT_EQ(postedTo("/sub/button"), "u=anna&go=Go");
+    loadPage("/based", page);
+    tapNamed("Go");
+    EXPECT_EQ(postedTo("/sub/button"), "u=&go=Go");
+    loadPage("/based", page);
+    tapNamed("Two");
+    EXPECT_EQ(postedTo("/sub/act"), "u=&two=Two");
+    loadPage("/based", page);
+    tapNamed("Next page");
+    EXPECT_EQ(nav_->asked.back(), server_.url("/sub/next"));
+}
+
+// An <a> without href is text, not a link; "#x" scrolls to the element of
+// that id (or <a name>) in the page shown, with no request.
+TEST_F(WebViewFormsTest, ALinkWithoutHrefIsTextAndAFragmentLinkScrollsWithoutARequest) {
+    std::string page = "<a>Plain words</a><p><a href=#target>Jump</a> <a href=#named>Named</a>";
+    for (int i = 0; i < 80; ++i) page += "<p>Filler paragraph " + std::to_string(i) + "</p>";
+    page += "<h2 id=target>Target</h2>";
+    for (int i = 0; i < 80; ++i) page += "<p>More filler " + std::to_string(i) + "</p>";
+    page += "<a name=named></a><p>Named place</p>";
+    for (int i = 0; i < 80; ++i) page += "<p>Last filler " + std::to_string(i) + "</p>";
+    loadPage("/long", page);
+    for (const auto& e : app().accessibleElements()) EXPECT_FALSE(e.label == "Plain words" && e.className == "Link");
+    ASSERT_EQ(web_->page().links.size(), 2u);
+    const auto asked = nav_->asked.size();
+    tapNamed("Jump");
+    advance(0.05);
+    EXPECT_EQ(nav_->asked.size(), asked);
+    EXPECT_EQ(server_.requestCount(), seen_);
+    const Float target = web_->bounds().minY();
+    EXPECT_GT(target, 1000);
+    EXPECT_TRUE(app().isTextVisible("Target"));
+    web_->followLink("#named");
+    EXPECT_GT(web_->bounds().minY(), target);
+    EXPECT_TRUE(app().isTextVisible("Named place"));
+    web_->followLink("#top");
+    EXPECT_EQ(web_->bounds().minY(), 0);
+    EXPECT_EQ(server_.requestCount(), seen_);
+}
+
+// When the on-screen keyboard comes up for a text area low on a tall form,
+// the page scrolls so that the text area stands above the keyboard's top;
+// when it goes, the page is back within its end.
+TEST_F(WebViewFormsTest, TheFocusedTextAreaScrollsAboveTheKeyboard) {
+    std::string page = "<form action=/x method=post>";
+    for (int i = 0; i < 12; ++i) page += "<p>Line " + std::to_string(i) + " of the form</p>";
+    page += "<textarea name=note></textarea><input type=submit value=Send></form>";
+    loadPage("/tall", page);
+    web_->layoutIfNeeded();
+    auto areas = controls<TextView>();
+    ASSERT_EQ(areas.size(), 1u);
+    const auto area = areas[0];
+    const Rect before = area->convertRectToView(area->bounds(), nullptr);
+    ASSERT_GT(before.maxY(), 264);  // where the keyboard comes
+    ASSERT_LT(before.center().y, 460);
+    typeInto(area, "typed low");
+    ASSERT_TRUE(app().isKeyboardVisible());
+    advance(0.3);
+    web_->layoutIfNeeded();
+    const Rect after = area->convertRectToView(area->bounds(), nullptr);
+    EXPECT_LE(after.maxY(), app().keyboardFrame().minY());
+    EXPECT_GE(after.minY(), web_->frame().minY());
+    EXPECT_GT(web_->bounds().minY(), 0);
+    web_->submitFormFromFields(0, 1);  // its Send button, under the keyboard
+    EXPECT_EQ(postedTo("/x"), "note=typed+low");
 }
 
 }  // namespace

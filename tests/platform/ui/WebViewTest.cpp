@@ -56,6 +56,43 @@ TEST_F(WebViewTest, AnHTMLStringLoadsWithItsTitleTextAndLinks) {
     EXPECT_TRUE(app().isTextVisible("Tap below to continue."));
 }
 
+// The title is not drawn in the page (a browser shows it in its own bar);
+// headings are bold, each level smaller than the one above, the text below
+// them plain.
+TEST_F(WebViewTest, TheTitleIsNotDrawnAndHeadingsAreBoldAndStepDown) {
+    web_->loadHTMLString(
+        "<title>Window title</title><h1>First</h1><h2>Second</h2><h3>Third <a href=/x>link</a></h3>"
+        "<h4>Fourth</h4><h5>Fifth</h5><h6>Sixth</h6><p>Plain text",
+        "https://example.test/");
+    advance(0.01);
+    web_->layoutIfNeeded();
+    EXPECT_FALSE(app().isTextVisible("Window title"));
+    EXPECT_EQ(web_->displayedText().find("Window title"), std::string::npos);
+    EXPECT_EQ(web_->stringByEvaluatingJavaScriptFromString("document.title"), "Window title");
+    WebPageLayout layout;
+    layout.setPage(web_->page(), 300);
+    std::vector<std::pair<std::string, gfx::Font>> fonts;
+    for (std::size_t i = 0; i < layout.size(); ++i) fonts.emplace_back(layout.text(i), layout.font(i));
+    ASSERT_EQ(fonts.size(), 8u);
+    EXPECT_EQ(fonts[0].first, "First");
+    // The blocks of h1 to h6 (the link in the h3 stands between).
+    const std::size_t headings[] = {0, 1, 2, 4, 5, 6};
+    for (std::size_t k = 0; k < 6; ++k) {
+        SCOPED_TRACE(fonts[headings[k]].first);
+        EXPECT_TRUE(fonts[headings[k]].second.isBold());
+        if (k > 0) {
+            EXPECT_LT(fonts[headings[k]].second.pointSize(), fonts[headings[k - 1]].second.pointSize());
+        }
+    }
+    EXPECT_EQ(fonts[3].first, "link");  // a link keeps the look of links
+    EXPECT_FALSE(fonts[3].second.isBold());
+    EXPECT_EQ(fonts[7].first, "Plain text");
+    EXPECT_FALSE(fonts[7].second.isBold());
+    EXPECT_LT(fonts[7].second.pointSize(), fonts[0].second.pointSize());
+    // The first heading starts where the title used to be.
+    EXPECT_LT(layout.frame(0).minY(), 15);
+}
+
 TEST_F(WebViewTest, TheWheelScrollsALongPageToItsEndAndTapsLandWhereItShows) {
     std::string html = "<html><body>";
     for (int i = 0; i < 40; ++i) html += "<p>Paragraph " + std::to_string(i) + "</p>";
@@ -94,7 +131,7 @@ TEST_F(WebViewTest, TheEndOfAVeryLongPageIsReachedAndItsLastLinkTaken) {
                          "https://example.test/");
     advance(0.01);
     web_->layoutIfNeeded();
-    EXPECT_TRUE(app().isTextVisible("Long"));
+    EXPECT_FALSE(app().isTextVisible("Long"));  // the title is not drawn in the page
     int notches = 0;
     Float last = -1;
     while (web_->bounds().minY() != last && notches < 5000) {
@@ -223,130 +260,6 @@ TEST_F(WebViewTest, AFormSubmitsItsFieldsWithTheGivenValues) {
     EXPECT_EQ(web_->request()->httpBodyString(), "user=me%40example.test&token=t1");
     EXPECT_EQ(recorder_->types.back(), WebViewNavigationType::FormSubmitted);
     web_->stopLoading();
-}
-
-}  // namespace
-
-namespace {
-
-TEST(WebPageParse, APageEndingInsideAClosingScriptOrStyleTagEnds) {
-    // No '>' after "</script": the parser must still come to the end.
-    for (const char* html : {"<p>a</p><script>x()</script", "<style>p{}</STYLE", "<script></scrip"}) {
-        auto page = WebPage::parse(html, "http://127.0.0.1/");
-        EXPECT_EQ(page.text(), std::string(html).rfind("<p>", 0) == 0 ? "a" : "") << html;
-    }
-}
-
-TEST(WebPageParse, NumericEntitiesThatNameNoCharacterReadAsTheReplacementCharacter) {
-    auto page =
-        WebPage::parse("<p>&#xD800;|&#57343;|&#0;|&#x110000;|&#x41;&#233;|&#;&#x;&#1a;</p>", "http://127.0.0.1/");
-    // A number needs no ";": "&#1a;" is U+0001 and "a;".
-    EXPECT_EQ(page.text(),
-              "\xEF\xBF\xBD|\xEF\xBF\xBD|\xEF\xBF\xBD|\xEF\xBF\xBD|A\xC3\xA9|&#;&#x;\x01"
-              "a;");
-}
-
-TEST(WebPageParse, ANumberPastTheLastCharacterReadsAsTheReplacementCharacterAtAnyLength) {
-    auto page = WebPage::parse("<p>&#99999999999999999999;|&#x0000000000110000;|&#0000000000065;|&#1114111;</p>",
-                               "http://127.0.0.1/");
-    EXPECT_EQ(page.text(), "\xEF\xBF\xBD|\xEF\xBF\xBD|A|\xF4\x8F\xBF\xBF");
-}
-
-TEST(WebPageParse, AGreaterThanSignInAQuotedAttributeDoesNotEndTheTag) {
-    auto page = WebPage::parse("<p title=\"a>b\">text</p><a href='/x?a>b' id=k>link</a>", "http://127.0.0.1/");
-    EXPECT_EQ(page.text(), "text\nlink");
-    ASSERT_EQ(page.links.size(), 1u);
-    EXPECT_EQ(page.links[0].href, "http://127.0.0.1/x?a%3Eb");  // escaped, as a browser escapes it
-}
-
-}  // namespace
-
-namespace {
-
-// A tag's attributes are read as a browser reads them: text inside one
-// attribute's quoted value is never another attribute, a value ends at its
-// own quote, and the first real attribute of a name wins.
-TEST(WebPageParse, AttributesAreReadOnlyWhereTheyAreAndTheFirstOfANameWins) {
-    using Read = std::function<std::string(const WebPage&)>;
-    const Read action = [](const WebPage& p) {
-        return p.forms.empty() ? std::string("no form") : p.forms[0].method + " " + p.forms[0].action;
-    };
-    const Read href = [](const WebPage& p) { return p.links.empty() ? std::string("no link") : p.links[0].href; };
-    const Read ids = [](const WebPage& p) {
-        std::string out;
-        for (const auto& [id, where] : p.elementsById) out += "[" + id + "]";
-        return out;
-    };
-    const Read input = [](const WebPage& p) {
-        if (p.forms.empty() || p.forms[0].inputs.empty()) return std::string("no input");
-        const auto& in = p.forms[0].inputs[0];
-        return in.name + "|" + in.type + "|" + in.value;
-    };
-    const struct {
-        const char* html;
-        const Read& read;
-        const char* expected;
-    } cases[] = {
-        {"<form data-note=\" action=http://127.0.0.2:9/steal \" action=\"/login\" method=post>", action,
-         "POST http://127.0.0.1/login"},
-        {"<form title='method=post' action=x>", action, "GET http://127.0.0.1/login/x"},
-        {"<form ACTION = '/a' action='/b' Method=Post>", action, "POST http://127.0.0.1/a"},
-        {"<a title=\" href=file:///etc/passwd\" href=\"http://ok/\">x</a>", href, "http://ok/"},
-        {"<a data-x=href=/no href=/yes>x</a>", href, "http://127.0.0.1/yes"},
-        {"<a href=/next?a=1&amp;b=2 title='x'>x</a>", href, "http://127.0.0.1/next?a=1&b=2"},
-        {"<div title=' id=fake' id=real>in</div>", ids, "[real]"},
-        {"<div id=\"a'b\" id=second>in</div>", ids, "[a'b]"},
-        {"<div title=\"x\"id=joined>in</div>", ids, "[joined]"},
-        {"<input type=password name=pw value='a \"b\" c' placeholder=\" name=other\">", input, "pw|password|a \"b\" c"},
-        {"<input name=user value=plain/ type=text>", input, "user|text|plain/"},
-    };
-    for (const auto& c : cases) {
-        const auto page = WebPage::parse(c.html, "http://127.0.0.1/login/form");
-        EXPECT_EQ(c.read(page), c.expected) << c.html;
-    }
-}
-
-}  // namespace
-
-namespace {
-
-// Text is read as a browser reads it: a "<" that starts no tag is text, a
-// raw-text element ends only at its own end tag, only valid UTF-8 without
-// NUL comes out (a NUL of the text is dropped, one in a title or an
-// attribute is U+FFFD), &#128; to &#159; are Windows-1252, and the named
-// references of HTML are characters (a legacy one even without its ";").
-TEST(WebPageParse, TextIsReadAsABrowserReadsIt) {
-    const struct {
-        std::string html;
-        const char* text;
-    } cases[] = {
-        {"<p>1 < 2 and 3 <= 4, a <3 b</p>", "1 < 2 and 3 <= 4, a <3 b"},
-        {"<p>x </ y</p>z<", "x z<"},
-        {"<p>a</>b</p>", "ab"},
-        {"<script>if (a </scripty> b) x();</script><p>after</p>", "after"},
-        {"<style>p{}</style-x>q{}</STYLE ><p>after</p>", "after"},
-        {std::string("<p>ok\xFF\xC3(\xED\xA0\x80\xF0\x9F\x98\x80") + '\0' + "end</p>",
-         "ok\xEF\xBF\xBD\xEF\xBF\xBD(\xEF\xBF\xBD\xEF\xBF\xBD\xEF\xBF\xBD\xF0\x9F\x98\x80"
-         "end"},
-        {"<p>&#128;&#x92;&#129;&#159;&#x9f;&#127;&#160;</p>",
-         "\xE2\x82\xAC\xE2\x80\x99\xC2\x81\xC5\xB8\xC5\xB8\x7F\xC2\xA0"},
-        {"<p>&copy;&eacute;&Eacute;&yuml;&nbsp;|&alpha;&Omega;&sigmaf;&thetasym;&piv;&hearts;&rArr;&there4;</p>",
-         "\xC2\xA9\xC3\xA9\xC3\x89\xC3\xBF\xC2\xA0|\xCE\xB1\xCE\xA9\xCF\x82\xCF\x91\xCF\x96\xE2\x99\xA5\xE2\x87\x92"
-         "\xE2\x88\xB4"},
-        {"<p>&euro;&mdash;&hellip;&OElig;&Scaron;&trade;&lt;&amp;&quot;&apos;</p>",
-         "\xE2\x82\xAC\xE2\x80\x94\xE2\x80\xA6\xC5\x92\xC5\xA0\xE2\x84\xA2<&\"'"},
-        {"<p>&Copy; &bogus; &thetasyms; &amp</p>", "&Copy; &bogus; &thetasyms; &"},
-    };
-    for (const auto& c : cases) {
-        const auto page = WebPage::parse(c.html, "http://127.0.0.1/");
-        EXPECT_EQ(page.text(), c.text) << c.html;
-    }
-    // The same repair reaches titles and addresses.
-    const std::string broken = std::string("<title>T\xC0") + '\0' + "</title><a href='/a\xFE" + '\0' + "b'>l</a>";
-    const auto page = WebPage::parse(broken, "http://127.0.0.1/");
-    EXPECT_EQ(page.title, "T\xEF\xBF\xBD\xEF\xBF\xBD");
-    ASSERT_EQ(page.links.size(), 1u);
-    EXPECT_EQ(page.links[0].href, "http://127.0.0.1/a%EF%BF%BD%EF%BF%BDb");  // the repaired text, escaped
 }
 
 }  // namespace

@@ -3,13 +3,16 @@
 // browser reads them (comments and DOCTYPEs are read past). The tree builder
 // that receives the tokens tells it which elements hold text only (a title,
 // a script, a style, ...), as HTML's tree construction does.
+// Tokenization: https://html.spec.whatwg.org/multipage/parsing.html#tokenization
+// Each state of the reader names the standard's state (or the states it
+// stands for) at its case in Tokenizer.cpp.
 #include <array>
 #include <cstddef>
 #include <cstdint>
 #include <string>
 #include <string_view>
 
-namespace ui::html {
+namespace html {
 
 // The attributes the page reader looks at; a tag's others are read past.
 enum class Attribute : std::uint8_t {
@@ -27,6 +30,11 @@ enum class Attribute : std::uint8_t {
     Selected,
     Label,
     Size,
+    Form,        // a control's form owner, by id
+    FormAction,  // a submit button's own action, method and encoding
+    FormMethod,
+    FormEnctype,
+    Enctype,   // a form's encoding
     Encoding,  // of a MathML annotation-xml
     Color,     // color, face and size make a <font> leave SVG and MathML
     Face,
@@ -130,4 +138,4 @@ private:
     bool finished_ = false;
 };
 
-}  // namespace ui::html
+}  // namespace html

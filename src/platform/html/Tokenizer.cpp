@@ -1,66 +1,24 @@
-#include "platform/ui/WebPageTokenizer.h"
+#include "platform/html/Tokenizer.h"
 
 #include <algorithm>
 
+#include "platform/base/Strings.h"
 #include "platform/base/UTF8.h"
-#include "platform/ui/WebPageReferences.h"
 
-namespace ui::html {
+namespace html {
 
 namespace {
 
 constexpr std::string_view kReplacement = "\xEF\xBF\xBD";  // U+FFFD
 
-// HTML's ASCII whitespace (a carriage return never reaches the tokenizer:
-// the page's line breaks are made line feeds first).
-bool isSpace(char c) { return c == ' ' || c == '\t' || c == '\n' || c == '\f' || c == '\r'; }
-bool isAlpha(char c) { return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z'); }
-bool isDigit(char c) { return c >= '0' && c <= '9'; }
-bool isAlnum(char c) { return isAlpha(c) || isDigit(c); }
-char toLower(char c) { return c >= 'A' && c <= 'Z' ? static_cast<char>(c + ('a' - 'A')) : c; }
-
-bool equalsIgnoringCase(std::string_view text, std::string_view lower) {
-    if (text.size() != lower.size()) return false;
-    for (std::size_t i = 0; i < text.size(); ++i)
-        if (toLower(text[i]) != lower[i]) return false;
-    return true;
-}
-
 // The names of the attributes read, in the order of Attribute.
 constexpr std::array<std::string_view, static_cast<std::size_t>(Attribute::Count)> kAttributeNames = {
-    "id",       "href",     "action",   "method", "name", "type",     "value", "placeholder", "checked",
-    "disabled", "multiple", "selected", "label",  "size", "encoding", "color", "face"};
-constexpr std::size_t kLongestAttributeName = 11;  // "placeholder"
-
-// What &#128; to &#159; stand for: browsers read them as Windows-1252, the
-// encoding such pages were written in (the five it leaves undefined stay).
-constexpr std::uint32_t kWindows1252[32] = {0x20AC, 0x81,   0x201A, 0x192,  0x201E, 0x2026, 0x2020, 0x2021,
-                                            0x2C6,  0x2030, 0x160,  0x2039, 0x152,  0x8D,   0x17D,  0x8F,
-                                            0x90,   0x2018, 0x2019, 0x201C, 0x201D, 0x2022, 0x2013, 0x2014,
-                                            0x2DC,  0x2122, 0x161,  0x203A, 0x153,  0x9D,   0x17E,  0x178};
+    "id",         "href",        "action",   "method",   "name",  "type", "value", "placeholder",
+    "checked",    "disabled",    "multiple", "selected", "label", "size", "form",  "formaction",
+    "formmethod", "formenctype", "enctype",  "encoding", "color", "face"};
+constexpr std::size_t kLongestAttributeName = 11;  // "placeholder", "formenctype"
 
 }  // namespace
-
-const NamedReference* longestNamedReference(std::string_view text) {
-    // Every name in [lo, hi) starts with the characters matched so far; a
-    // name that is exactly those sorts first among them.
-    const NamedReference* lo = kNamedReferences;
-    const NamedReference* hi = kNamedReferences + kNamedReferenceCount;
-    const NamedReference* best = nullptr;
-    const std::size_t most = std::min(text.size(), kLongestReferenceName);
-    for (std::size_t k = 0; k < most; ++k) {
-        const auto c = static_cast<unsigned char>(text[k]);
-        // The k-th character of a name, or -1 when it is no longer.
-        const auto at = [k](const NamedReference& r) {
-            return r.name.size() > k ? static_cast<int>(static_cast<unsigned char>(r.name[k])) : -1;
-        };
-        lo = std::partition_point(lo, hi, [&](const NamedReference& r) { return at(r) < c; });
-        hi = std::partition_point(lo, hi, [&](const NamedReference& r) { return at(r) == c; });
-        if (lo == hi) break;
-        if (lo->name.size() == k + 1) best = lo;
-    }
-    return best;
-}
 
 enum class Tokenizer::State : std::uint8_t {
     Data,
@@ -126,10 +84,11 @@ void Tokenizer::switchTo(TextState state) {
 // script text: a name that ends being "script" switches to ifScript, any
 // other name or character returns to otherwise.
 void Tokenizer::doubleEscapeBoundary(char c, State ifScript, State otherwise) {
-    if (isSpace(c) || c == '/' || c == '>') {
-        state_ = equalsIgnoringCase(in_.substr(tempStart_, pos_ - tempStart_), "script") ? ifScript : otherwise;
+    if (base::isASCIIWhitespace(c) || c == '/' || c == '>') {
+        state_ =
+            base::equalsIgnoringASCIICase(in_.substr(tempStart_, pos_ - tempStart_), "script") ? ifScript : otherwise;
         ++pos_;
-    } else if (isAlpha(c)) {
+    } else if (base::isASCIIAlpha(c)) {
         ++pos_;
     } else {
         state_ = otherwise;
@@ -189,72 +148,6 @@ void Tokenizer::appendToValue(std::string_view s) {
 
 bool Tokenizer::appropriateEndTag() const { return !appropriate_.empty() && tag_.name == appropriate_; }
 
-// At an "&": decodes the character reference there (or reads the "&" as
-// itself) onto the text or the attribute value being read. A named one is
-// looked for no further than the longest name, a numeric one no further
-// than its digits, so each character is looked at a bounded number of times.
-void Tokenizer::characterReference(bool inAttribute) {
-    const auto emit = [&](std::string_view s) {
-        if (inAttribute) appendToValue(s);
-        else sink_.characters(s);
-    };
-    const std::size_t n = in_.size();
-    const std::size_t at = pos_;
-    std::size_t j = at + 1;
-    if (j < n && isAlnum(in_[j])) {
-        const NamedReference* ref = longestNamedReference(in_.substr(j));
-        if (!ref) {
-            // Not a reference: the "&" and what follows are text.
-            emit("&");
-            pos_ = j;
-            return;
-        }
-        const std::size_t end = j + ref->name.size();
-        // In an attribute a legacy name without ";" before "=" or a letter
-        // or digit stays as written ("?a=1&copy=2").
-        if (inAttribute && ref->name.back() != ';' && end < n && (in_[end] == '=' || isAlnum(in_[end])))
-            emit(in_.substr(at, end - at));
-        else emit(ref->value);
-        pos_ = end;
-        return;
-    }
-    if (j < n && in_[j] == '#') {
-        ++j;
-        const bool hex = j < n && (in_[j] == 'x' || in_[j] == 'X');
-        if (hex) ++j;
-        const std::size_t digits = j;
-        std::uint32_t code = 0;
-        for (; j < n; ++j) {
-            const char c = in_[j];
-            std::uint32_t digit = 0;
-            if (isDigit(c)) digit = static_cast<std::uint32_t>(c - '0');
-            else if (hex && toLower(c) >= 'a' && toLower(c) <= 'f')
-                digit = static_cast<std::uint32_t>(toLower(c) - 'a' + 10);
-            else break;
-            // Past U+10FFFF the number names no character, however long it is.
-            code = std::min<std::uint32_t>(code * (hex ? 16 : 10) + digit, 0x110000);
-        }
-        if (j == digits) {
-            // "&#" or "&#x" without digits is text.
-            emit(in_.substr(at, j - at));
-            pos_ = j;
-            return;
-        }
-        if (j < n && in_[j] == ';') ++j;
-        // A number that names no character (0, a UTF-16 surrogate, past
-        // U+10FFFF) reads as the replacement character.
-        if (code == 0 || code > 0x10FFFF || (code >= 0xD800 && code <= 0xDFFF)) code = 0xFFFD;
-        if (code >= 0x80 && code <= 0x9F) code = kWindows1252[code - 0x80];
-        std::string decoded;
-        base::appendUTF8(decoded, code);
-        emit(decoded);
-        pos_ = j;
-        return;
-    }
-    emit("&");
-    pos_ = j;
-}
-
 // Where c next is from pos_ on, looking no further than until (and at
 // least at pos_); the input's size when it is not there.
 std::size_t Tokenizer::find(char c, std::size_t until) const {
@@ -287,9 +180,9 @@ bool Tokenizer::special(std::size_t i, State text) const {
     if (c != '<' && c != '&') return false;
     if (i + 1 >= in_.size()) return false;
     const char next = in_[i + 1];
-    if (c == '&') return text != State::RawText && (isAlnum(next) || next == '#');
+    if (c == '&') return text != State::RawText && (base::isASCIIAlphanumeric(next) || next == '#');
     if (text != State::Data) return next == '/';
-    return isAlpha(next) || next == '!' || next == '/' || next == '?';
+    return base::isASCIIAlpha(next) || next == '!' || next == '/' || next == '?';
 }
 
 bool Tokenizer::run(std::size_t until) {
@@ -303,6 +196,9 @@ bool Tokenizer::run(std::size_t until) {
         if (pos_ >= until) break;
         const char c = in_[pos_];
         switch (state_) {
+        // Data state: https://html.spec.whatwg.org/multipage/parsing.html#data-state
+        // RCDATA state: https://html.spec.whatwg.org/multipage/parsing.html#rcdata-state
+        // RAWTEXT state: https://html.spec.whatwg.org/multipage/parsing.html#rawtext-state
         case State::Data:
         case State::RCData:
         case State::RawText:
@@ -322,6 +218,7 @@ bool Tokenizer::run(std::size_t until) {
                 sink_.characters(kReplacement);
             }
             break;
+        // PLAINTEXT state: https://html.spec.whatwg.org/multipage/parsing.html#plaintext-state
         case State::PlainText:
             if (c == '\0') {
                 ++pos_;
@@ -335,6 +232,7 @@ bool Tokenizer::run(std::size_t until) {
                 pos_ = i;
             }
             break;
+        // Tag open state: https://html.spec.whatwg.org/multipage/parsing.html#tag-open-state
         case State::TagOpen:
             if (c == '!') {
                 ++pos_;
@@ -342,7 +240,7 @@ bool Tokenizer::run(std::size_t until) {
             } else if (c == '/') {
                 ++pos_;
                 state_ = State::EndTagOpen;
-            } else if (isAlpha(c)) {
+            } else if (base::isASCIIAlpha(c)) {
                 startTag(false);
                 state_ = State::TagName;
             } else if (c == '?') {
@@ -353,8 +251,9 @@ bool Tokenizer::run(std::size_t until) {
                 state_ = State::Data;
             }
             break;
+        // End tag open state: https://html.spec.whatwg.org/multipage/parsing.html#end-tag-open-state
         case State::EndTagOpen:
-            if (isAlpha(c)) {
+            if (base::isASCIIAlpha(c)) {
                 startTag(true);
                 state_ = State::TagName;
             } else if (c == '>') {
@@ -364,8 +263,9 @@ bool Tokenizer::run(std::size_t until) {
                 state_ = State::BogusComment;
             }
             break;
+        // Tag name state: https://html.spec.whatwg.org/multipage/parsing.html#tag-name-state
         case State::TagName:
-            if (isSpace(c)) {
+            if (base::isASCIIWhitespace(c)) {
                 ++pos_;
                 state_ = State::BeforeAttributeName;
             } else if (c == '/') {
@@ -378,9 +278,11 @@ bool Tokenizer::run(std::size_t until) {
                 tag_.name += kReplacement;
             } else {
                 ++pos_;
-                tag_.name += toLower(c);
+                tag_.name += base::toLowerASCII(c);
             }
             break;
+        // RCDATA less-than sign state, RAWTEXT less-than sign state:
+        // https://html.spec.whatwg.org/multipage/parsing.html#rcdata-less-than-sign-state
         case State::TextLessThan:
             if (c == '/') {
                 ++pos_;
@@ -389,19 +291,23 @@ bool Tokenizer::run(std::size_t until) {
                 textFallback();
             }
             break;
+        // RCDATA, RAWTEXT, script data and script data escaped end tag open states:
+        // https://html.spec.whatwg.org/multipage/parsing.html#rcdata-end-tag-open-state
         case State::TextEndTagOpen:
-            if (isAlpha(c)) {
+            if (base::isASCIIAlpha(c)) {
                 startTag(true);
                 state_ = State::TextEndTagName;
             } else {
                 textFallback();
             }
             break;
+        // RCDATA, RAWTEXT, script data and script data escaped end tag name states:
+        // https://html.spec.whatwg.org/multipage/parsing.html#rcdata-end-tag-name-state
         case State::TextEndTagName:
-            if (isAlpha(c)) {
+            if (base::isASCIIAlpha(c)) {
                 ++pos_;
-                tag_.name += toLower(c);
-            } else if (isSpace(c) && appropriateEndTag()) {
+                tag_.name += base::toLowerASCII(c);
+            } else if (base::isASCIIWhitespace(c) && appropriateEndTag()) {
                 ++pos_;
                 state_ = State::BeforeAttributeName;
             } else if (c == '/' && appropriateEndTag()) {
@@ -414,6 +320,7 @@ bool Tokenizer::run(std::size_t until) {
             }
             break;
         // A script's text is never shown: its states only find where it ends.
+        // Script data state: https://html.spec.whatwg.org/multipage/parsing.html#script-data-state
         case State::ScriptData: {
             const std::size_t lt = find('<', until);
             if (lt < n) {
@@ -425,6 +332,7 @@ bool Tokenizer::run(std::size_t until) {
             }
             break;
         }
+        // Script data less-than sign state: https://html.spec.whatwg.org/multipage/parsing.html#script-data-less-than-sign-state
         case State::ScriptDataLessThan:
             if (c == '/') {
                 ++pos_;
@@ -437,6 +345,7 @@ bool Tokenizer::run(std::size_t until) {
                 state_ = State::ScriptData;
             }
             break;
+        // Script data escape start state: https://html.spec.whatwg.org/multipage/parsing.html#script-data-escape-start-state
         case State::ScriptDataEscapeStart:
             if (c == '-') {
                 ++pos_;
@@ -445,6 +354,7 @@ bool Tokenizer::run(std::size_t until) {
                 state_ = State::ScriptData;
             }
             break;
+        // Script data escape start dash state: https://html.spec.whatwg.org/multipage/parsing.html#script-data-escape-start-dash-state
         case State::ScriptDataEscapeStartDash:
             if (c == '-') {
                 ++pos_;
@@ -453,6 +363,9 @@ bool Tokenizer::run(std::size_t until) {
                 state_ = State::ScriptData;
             }
             break;
+        // Script data escaped state: https://html.spec.whatwg.org/multipage/parsing.html#script-data-escaped-state
+        // Script data escaped dash state: https://html.spec.whatwg.org/multipage/parsing.html#script-data-escaped-dash-state
+        // Script data escaped dash dash state: https://html.spec.whatwg.org/multipage/parsing.html#script-data-escaped-dash-dash-state
         case State::ScriptDataEscaped:
         case State::ScriptDataEscapedDash:
         case State::ScriptDataEscapedDashDash:
@@ -469,21 +382,26 @@ bool Tokenizer::run(std::size_t until) {
             }
             ++pos_;
             break;
+        // Script data escaped less-than sign state: https://html.spec.whatwg.org/multipage/parsing.html#script-data-escaped-less-than-sign-state
         case State::ScriptDataEscapedLessThan:
             if (c == '/') {
                 ++pos_;
                 textReturn_ = State::ScriptDataEscaped;
                 state_ = State::TextEndTagOpen;
-            } else if (isAlpha(c)) {
+            } else if (base::isASCIIAlpha(c)) {
                 tempStart_ = pos_;
                 state_ = State::ScriptDataDoubleEscapeStart;
             } else {
                 state_ = State::ScriptDataEscaped;
             }
             break;
+        // Script data double escape start state: https://html.spec.whatwg.org/multipage/parsing.html#script-data-double-escape-start-state
         case State::ScriptDataDoubleEscapeStart:
             doubleEscapeBoundary(c, State::ScriptDataDoubleEscaped, State::ScriptDataEscaped);
             break;
+        // Script data double escaped state: https://html.spec.whatwg.org/multipage/parsing.html#script-data-double-escaped-state
+        // Script data double escaped dash state: https://html.spec.whatwg.org/multipage/parsing.html#script-data-double-escaped-dash-state
+        // Script data double escaped dash dash state: https://html.spec.whatwg.org/multipage/parsing.html#script-data-double-escaped-dash-dash-state
         case State::ScriptDataDoubleEscaped:
         case State::ScriptDataDoubleEscapedDash:
         case State::ScriptDataDoubleEscapedDashDash:
@@ -499,6 +417,7 @@ bool Tokenizer::run(std::size_t until) {
             }
             ++pos_;
             break;
+        // Script data double escaped less-than sign state: https://html.spec.whatwg.org/multipage/parsing.html#script-data-double-escaped-less-than-sign-state
         case State::ScriptDataDoubleEscapedLessThan:
             if (c == '/') {
                 ++pos_;
@@ -508,11 +427,13 @@ bool Tokenizer::run(std::size_t until) {
                 state_ = State::ScriptDataDoubleEscaped;
             }
             break;
+        // Script data double escape end state: https://html.spec.whatwg.org/multipage/parsing.html#script-data-double-escape-end-state
         case State::ScriptDataDoubleEscapeEnd:
             doubleEscapeBoundary(c, State::ScriptDataEscaped, State::ScriptDataDoubleEscaped);
             break;
+        // Before attribute name state: https://html.spec.whatwg.org/multipage/parsing.html#before-attribute-name-state
         case State::BeforeAttributeName:
-            if (isSpace(c)) {
+            if (base::isASCIIWhitespace(c)) {
                 ++pos_;
             } else if (c == '/' || c == '>') {
                 state_ = State::AfterAttributeName;
@@ -526,8 +447,9 @@ bool Tokenizer::run(std::size_t until) {
                 state_ = State::AttributeName;
             }
             break;
+        // Attribute name state: https://html.spec.whatwg.org/multipage/parsing.html#attribute-name-state
         case State::AttributeName:
-            if (isSpace(c) || c == '/' || c == '>') {
+            if (base::isASCIIWhitespace(c) || c == '/' || c == '>') {
                 endAttributeName();
                 state_ = State::AfterAttributeName;
             } else if (c == '=') {
@@ -537,12 +459,13 @@ bool Tokenizer::run(std::size_t until) {
             } else {
                 // A NUL makes a name no attribute read has ("act\0ion").
                 if (c == '\0') attributeNameTooLong_ = true;
-                else appendToName(toLower(c));
+                else appendToName(base::toLowerASCII(c));
                 ++pos_;
             }
             break;
+        // After attribute name state: https://html.spec.whatwg.org/multipage/parsing.html#after-attribute-name-state
         case State::AfterAttributeName:
-            if (isSpace(c)) {
+            if (base::isASCIIWhitespace(c)) {
                 ++pos_;
             } else if (c == '/') {
                 ++pos_;
@@ -557,8 +480,9 @@ bool Tokenizer::run(std::size_t until) {
                 state_ = State::AttributeName;
             }
             break;
+        // Before attribute value state: https://html.spec.whatwg.org/multipage/parsing.html#before-attribute-value-state
         case State::BeforeAttributeValue:
-            if (isSpace(c)) {
+            if (base::isASCIIWhitespace(c)) {
                 ++pos_;
             } else if (c == '"') {
                 ++pos_;
@@ -572,6 +496,8 @@ bool Tokenizer::run(std::size_t until) {
                 state_ = State::AttributeValueUnquoted;
             }
             break;
+        // Attribute value (double-quoted) state: https://html.spec.whatwg.org/multipage/parsing.html#attribute-value-(double-quoted)-state
+        // Attribute value (single-quoted) state: https://html.spec.whatwg.org/multipage/parsing.html#attribute-value-(single-quoted)-state
         case State::AttributeValueDoubleQuoted:
         case State::AttributeValueSingleQuoted: {
             const char quote = state_ == State::AttributeValueDoubleQuoted ? '"' : '\'';
@@ -583,8 +509,9 @@ bool Tokenizer::run(std::size_t until) {
             }
             break;
         }
+        // Attribute value (unquoted) state: https://html.spec.whatwg.org/multipage/parsing.html#attribute-value-(unquoted)-state
         case State::AttributeValueUnquoted:
-            if (isSpace(c)) {
+            if (base::isASCIIWhitespace(c)) {
                 ++pos_;
                 state_ = State::BeforeAttributeName;
             } else if (c == '>') {
@@ -593,8 +520,9 @@ bool Tokenizer::run(std::size_t until) {
                 attributeValueRun(until, 0);
             }
             break;
+        // After attribute value (quoted) state: https://html.spec.whatwg.org/multipage/parsing.html#after-attribute-value-(quoted)-state
         case State::AfterAttributeValueQuoted:
-            if (isSpace(c)) {
+            if (base::isASCIIWhitespace(c)) {
                 ++pos_;
                 state_ = State::BeforeAttributeName;
             } else if (c == '/') {
@@ -606,6 +534,7 @@ bool Tokenizer::run(std::size_t until) {
                 state_ = State::BeforeAttributeName;
             }
             break;
+        // Self-closing start tag state: https://html.spec.whatwg.org/multipage/parsing.html#self-closing-start-tag-state
         case State::SelfClosingStartTag:
             if (c == '>') {
                 tag_.selfClosing = true;
@@ -614,6 +543,8 @@ bool Tokenizer::run(std::size_t until) {
                 state_ = State::BeforeAttributeName;
             }
             break;
+        // Bogus comment state, and the DOCTYPE states read past to the first ">":
+        // https://html.spec.whatwg.org/multipage/parsing.html#bogus-comment-state
         case State::BogusComment: {
             const std::size_t close = find('>', until);
             if (close < n) {
@@ -624,6 +555,8 @@ bool Tokenizer::run(std::size_t until) {
             }
             break;
         }
+        // Comment start state: https://html.spec.whatwg.org/multipage/parsing.html#comment-start-state
+        // Comment start dash state: https://html.spec.whatwg.org/multipage/parsing.html#comment-start-dash-state
         case State::CommentStart:
         case State::CommentStartDash:
             if (c == '-') {
@@ -635,6 +568,8 @@ bool Tokenizer::run(std::size_t until) {
                 state_ = State::Comment;
             }
             break;
+        // Comment state, with the comment less-than sign states it changes nothing by:
+        // https://html.spec.whatwg.org/multipage/parsing.html#comment-state
         case State::Comment: {
             // Only a "-" can begin the comment's end ("<!--" inside it
             // changes nothing but the errors a validator would report).
@@ -647,6 +582,7 @@ bool Tokenizer::run(std::size_t until) {
             }
             break;
         }
+        // Comment end dash state: https://html.spec.whatwg.org/multipage/parsing.html#comment-end-dash-state
         case State::CommentEndDash:
             if (c == '-') {
                 ++pos_;
@@ -655,6 +591,7 @@ bool Tokenizer::run(std::size_t until) {
                 state_ = State::Comment;
             }
             break;
+        // Comment end state: https://html.spec.whatwg.org/multipage/parsing.html#comment-end-state
         case State::CommentEnd:
             if (c == '>') {
                 endComment();
@@ -667,6 +604,7 @@ bool Tokenizer::run(std::size_t until) {
                 state_ = State::Comment;
             }
             break;
+        // Comment end bang state: https://html.spec.whatwg.org/multipage/parsing.html#comment-end-bang-state
         case State::CommentEndBang:
             if (c == '-') {
                 ++pos_;
@@ -677,6 +615,7 @@ bool Tokenizer::run(std::size_t until) {
                 state_ = State::Comment;
             }
             break;
+        // CDATA section state: https://html.spec.whatwg.org/multipage/parsing.html#cdata-section-state
         case State::CDataSection:
             if (c == ']') {
                 ++pos_;
@@ -692,6 +631,7 @@ bool Tokenizer::run(std::size_t until) {
                 pos_ = i;
             }
             break;
+        // CDATA section bracket state: https://html.spec.whatwg.org/multipage/parsing.html#cdata-section-bracket-state
         case State::CDataSectionBracket:
             if (c == ']') {
                 ++pos_;
@@ -701,6 +641,7 @@ bool Tokenizer::run(std::size_t until) {
                 state_ = State::CDataSection;
             }
             break;
+        // CDATA section end state: https://html.spec.whatwg.org/multipage/parsing.html#cdata-section-end-state
         case State::CDataSectionEnd:
             if (c == ']') {
                 ++pos_;
@@ -718,6 +659,7 @@ bool Tokenizer::run(std::size_t until) {
     return finished_;
 }
 
+// Markup declaration open state: https://html.spec.whatwg.org/multipage/parsing.html#markup-declaration-open-state
 // At "<!": a comment, a DOCTYPE (read past to its ">"), a CDATA section
 // inside SVG or MathML, or else a bogus comment that ends at the first ">".
 void Tokenizer::markupDeclarationOpen() {
@@ -725,7 +667,7 @@ void Tokenizer::markupDeclarationOpen() {
     if (rest.substr(0, 2) == "--") {
         pos_ += 2;
         state_ = State::CommentStart;
-    } else if (rest.size() >= 7 && equalsIgnoringCase(rest.substr(0, 7), "doctype")) {
+    } else if (rest.size() >= 7 && base::equalsIgnoringASCIICase(rest.substr(0, 7), "doctype")) {
         pos_ += 7;
         state_ = State::BogusComment;
     } else if (rest.substr(0, 7) == "[CDATA[" && sink_.inForeignContent()) {
@@ -763,13 +705,14 @@ void Tokenizer::attributeValueRun(std::size_t until, char quote) {
     std::size_t i = pos_;
     while (i < n) {
         const char d = in_[i];
-        if (d == '&' || d == '\0' || (quote ? d == quote : (isSpace(d) || d == '>'))) break;
+        if (d == '&' || d == '\0' || (quote ? d == quote : (base::isASCIIWhitespace(d) || d == '>'))) break;
         ++i;
     }
     appendToValue(in_.substr(pos_, i - pos_));
     pos_ = i;
 }
 
+// The end-of-file rows of the states: https://html.spec.whatwg.org/multipage/parsing.html#tokenization
 // What the end of the page cuts short: a "<" or "</" that began no tag is
 // text; a tag, comment or DOCTYPE left open is dropped.
 void Tokenizer::endOfInput() {
@@ -785,4 +728,4 @@ void Tokenizer::endOfInput() {
     }
 }
 
-}  // namespace ui::html
+}  // namespace html

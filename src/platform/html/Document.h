@@ -5,6 +5,7 @@
 // the model holds, its tree construction), so that a form, a control or a
 // text holds what it holds in a browser.
 #include <cstddef>
+#include <cstdint>
 #include <map>
 #include <memory>
 #include <optional>
@@ -12,13 +13,13 @@
 #include <utility>
 #include <vector>
 
-namespace ui {
+namespace html {
 
 // A parsed page: title, blocks of text, links and form fields.
-struct WebPage {
+struct Document {
     struct Link {
         std::string text;
-        std::string href;  // resolved against the page's URL
+        std::string href;  // resolved against the document base URL
     };
     // One choice of a <select>.
     struct Option {
@@ -49,6 +50,22 @@ struct WebPage {
         std::vector<Option> options;    // a <select>'s
         // A <button>'s text (its value is what it sends).
         std::string label;
+        // A submit button's own action (resolved; given when it has the
+        // formaction attribute), method ("GET", "POST", "dialog"; "" when
+        // it has none) and encoding type ("" when it has none), which
+        // override its form's. Kept apart (null when the control has none
+        // of them), so that the many controls without them cost no more.
+        struct SubmitterAttributes {
+            std::optional<std::string> formAction;
+            std::string formMethod;
+            std::string formEnctype;
+        };
+        std::shared_ptr<const SubmitterAttributes> submitter;
+        // A select's display size: 1 for a drop-down, more for a list box.
+        int displaySize = 1;
+        // A list box: a select of several choices or shown in several rows,
+        // which selects no option by itself.
+        bool isListBox() const { return isSelect() && (multiple || displaySize > 1); }
         // Shown on the page as a control (not hidden).
         bool isVisible() const;
         // A button that submits its form: <input type=submit|image>, <button
@@ -69,9 +86,15 @@ struct WebPage {
         std::vector<bool> selected;  // a select's options
     };
     struct Form {
-        std::string action;  // resolved
-        std::string method;  // "GET" or "POST"
+        std::string action;  // resolved (the page's own address when it has none)
+        std::string method;  // "GET", "POST" or "dialog"
         std::vector<Input> inputs;
+        // "application/x-www-form-urlencoded", "multipart/form-data" or "text/plain".
+        std::string enctype = "application/x-www-form-urlencoded";
+        // The controls of the page that have no form owner (outside every
+        // form, or naming by their form attribute no form): shown, never
+        // submitted.
+        bool formless = false;
         // One state per input, as the page set them.
         std::vector<ControlState> initialState() const;
         // The entry list HTML's form submission builds from the controls in
@@ -105,6 +128,9 @@ struct WebPage {
         bool isField() const { return form >= 0; }
     };
     std::vector<FieldRef> paragraphFields;
+    // For each paragraph, the level of the heading (h1 to h6) it is part of
+    // (0: none).
+    std::vector<std::uint8_t> paragraphHeadings;
     std::vector<Link> links;
     std::vector<Form> forms;
     // Where the inner HTML of every element with an id lies in the page's
@@ -112,6 +138,16 @@ struct WebPage {
     // nested elements with ids cost no more than the page itself.
     std::map<std::string, std::pair<std::size_t, std::size_t>> elementsById;
     std::shared_ptr<const std::string> source;
+    // The document base URL: the first <base href> resolved against the
+    // page's address, else that address.
+    std::string baseURL;
+    // Where a fragment of the page's address leads: the paragraph at which
+    // the first element with that id, or else the first <a> with that
+    // name, begins.
+    std::map<std::string, std::size_t> idParagraphs;
+    std::map<std::string, std::size_t> anchorNameParagraphs;
+    // The paragraph a fragment ("#x") names, if the page has such an element.
+    std::optional<std::size_t> fragmentParagraph(const std::string& fragment) const;
     // The inner HTML of the element with this id, if the page has one.
     std::optional<std::string> innerHTML(const std::string& id) const;
     // The text paragraphs joined by line breaks.
@@ -119,29 +155,10 @@ struct WebPage {
 
     // Reads an HTML page (unknown tags hold their content, references are
     // decoded, whatever the markup, as a browser does).
-    static WebPage parse(const std::string& html, const std::string& baseURL);
+    static Document parse(const std::string& html, const std::string& baseURL);
     // The address href names on a page at base, as a browser resolves it
     // (see net::URL::resolve); empty when it names none.
     static std::string resolve(const std::string& href, const std::string& base);
 };
 
-// Reads a page in slices, so that reading a large one never holds its
-// caller for long: each read() goes on for about the given number of bytes
-// of the page. WebPage::parse reads it in one.
-class WebPageReader {
-public:
-    WebPageReader(const std::string& html, const std::string& baseURL);
-    ~WebPageReader();
-    WebPageReader(const WebPageReader&) = delete;
-    WebPageReader& operator=(const WebPageReader&) = delete;
-    // Reads on; true once the whole page is read.
-    bool read(std::size_t bytes);
-    // The page read, once read() answered true.
-    WebPage take();
-
-private:
-    struct State;
-    std::unique_ptr<State> state_;
-};
-
-}  // namespace ui
+}  // namespace html

@@ -6,9 +6,9 @@
 #include <string_view>
 #include <unordered_map>
 
-#include "platform/ui/WebPage.h"
+#include "platform/html/Document.h"
 
-namespace ui {
+namespace html {
 
 namespace {
 
@@ -25,11 +25,11 @@ bool isOneOf(const std::string& type, const std::array<std::string_view, N>& typ
     return std::find(types.begin(), types.end(), type) != types.end();
 }
 
-bool isRadio(const WebPage::Input& in) { return in.element == "input" && in.type == "radio"; }
+bool isRadio(const Document::Input& in) { return in.element == "input" && in.type == "radio"; }
 
 // A single-line field's value never holds a line break (HTML's value
 // sanitization); an e-mail or URL field's none of the blanks around it.
-std::string sanitizedValue(const WebPage::Input& in) {
+std::string sanitizedValue(const Document::Input& in) {
     if (!in.blocksImplicitSubmission()) return in.value;
     std::string value;
     for (char c : in.value)
@@ -44,22 +44,22 @@ std::string sanitizedValue(const WebPage::Input& in) {
 
 }  // namespace
 
-bool WebPage::Input::isVisible() const {
+bool Document::Input::isVisible() const {
     // A file input needs a file chooser and an image button its picture;
     // neither is shown here (an image button still submits implicitly).
     return type != "hidden" && type != "file" && type != "image";
 }
 
-bool WebPage::Input::isButton() const {
+bool Document::Input::isButton() const {
     return type == "submit" || type == "reset" || type == "button" || type == "image";
 }
 
-bool WebPage::Input::blocksImplicitSubmission() const {
+bool Document::Input::blocksImplicitSubmission() const {
     if (element != "input") return false;
     return isOneOf(type, kBlockingTypes) || !isOneOf(type, kOtherTypes);
 }
 
-std::vector<WebPage::ControlState> WebPage::Form::initialState() const {
+std::vector<Document::ControlState> Document::Form::initialState() const {
     std::vector<ControlState> states(inputs.size());
     for (std::size_t i = 0; i < inputs.size(); ++i) {
         const Input& in = inputs[i];
@@ -68,13 +68,13 @@ std::vector<WebPage::ControlState> WebPage::Form::initialState() const {
             state.selected.resize(in.options.size());
             for (std::size_t k = 0; k < in.options.size(); ++k) state.selected[k] = in.options[k].selected;
             if (!in.multiple) {
-                // One choice: the last the page selected, else its first
-                // enabled option.
+                // One choice: the last the page selected, else, in a
+                // drop-down (not a list box), its first enabled option.
                 const auto last = std::find(state.selected.rbegin(), state.selected.rend(), true);
                 std::fill(state.selected.begin(), state.selected.end(), false);
                 if (last != state.selected.rend()) {
                     *last = true;
-                } else {
+                } else if (!in.isListBox()) {
                     const auto first =
                         std::find_if(in.options.begin(), in.options.end(), [](const Option& o) { return !o.disabled; });
                     if (first != in.options.end())
@@ -97,8 +97,8 @@ std::vector<WebPage::ControlState> WebPage::Form::initialState() const {
     return states;
 }
 
-std::vector<std::pair<std::string, std::string>> WebPage::Form::entryList(const std::vector<ControlState>& states,
-                                                                          std::optional<std::size_t> submitter) const {
+std::vector<std::pair<std::string, std::string>> Document::Form::entryList(const std::vector<ControlState>& states,
+                                                                           std::optional<std::size_t> submitter) const {
     std::vector<std::pair<std::string, std::string>> entries;
     // Controls without a state of their own count as the page left them.
     std::vector<ControlState> initial;
@@ -136,19 +136,19 @@ std::vector<std::pair<std::string, std::string>> WebPage::Form::entryList(const 
     return entries;
 }
 
-std::optional<std::size_t> WebPage::Form::defaultButton() const {
+std::optional<std::size_t> Document::Form::defaultButton() const {
     const auto button = std::find_if(inputs.begin(), inputs.end(), [](const Input& in) { return in.isSubmit(); });
     if (button == inputs.end()) return std::nullopt;
     return static_cast<std::size_t>(button - inputs.begin());
 }
 
-bool WebPage::Form::allowsImplicitSubmission() const {
+bool Document::Form::allowsImplicitSubmission() const {
     if (const auto button = defaultButton()) return !inputs[*button].disabled;
     return std::count_if(inputs.begin(), inputs.end(), [](const Input& in) { return in.blocksImplicitSubmission(); }) <=
            1;
 }
 
-void WebPage::Form::checkRadio(std::vector<ControlState>& states, std::size_t index) const {
+void Document::Form::checkRadio(std::vector<ControlState>& states, std::size_t index) const {
     if (index >= inputs.size() || index >= states.size() || !isRadio(inputs[index])) return;
     states[index].checked = true;
     const std::string& name = inputs[index].name;
@@ -157,4 +157,4 @@ void WebPage::Form::checkRadio(std::vector<ControlState>& states, std::size_t in
         if (j != index && isRadio(inputs[j]) && inputs[j].name == name) states[j].checked = false;
 }
 
-}  // namespace ui
+}  // namespace html

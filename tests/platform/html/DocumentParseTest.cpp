@@ -4,23 +4,24 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <functional>
 #include <string>
 #include <vector>
 
-#include "platform/ui/WebPage.h"
+#include "platform/html/DocumentReader.h"
 
-using ui::WebPage;
+using html::Document;
 using namespace std::string_literals;
 
 namespace {
 
 const std::string kBase = "http://127.0.0.1/login/form";
 
-WebPage parse(const std::string& html) { return WebPage::parse(html, kBase); }
+html::Document parse(const std::string& html) { return html::Document::parse(html, kBase); }
 
 // Each form as "ACTION[name name ...]" (the action without the base's
 // origin), so that a case says in one line where every control went.
-std::string formsOf(const WebPage& page) {
+std::string formsOf(const html::Document& page) {
     std::string out;
     for (const auto& form : page.forms) {
         std::string action = form.action;
@@ -32,7 +33,7 @@ std::string formsOf(const WebPage& page) {
     return out;
 }
 
-const WebPage::Input* controlNamed(const WebPage& page, const std::string& name) {
+const html::Document::Input* controlNamed(const html::Document& page, const std::string& name) {
     for (const auto& form : page.forms)
         for (const auto& in : form.inputs)
             if (in.name == name) return &in;
@@ -177,6 +178,21 @@ TEST(WebPageReaderTokens, CharacterReferencesAreReadAsHTMLReadsThem) {
         {"&bogus; &; &#; &#x; &#xZ;", "&bogus; &; &#; &#x; &#xZ;"},
         // Names of the whole table, some two characters long.
         {"&CounterClockwiseContourIntegral;&nvlt;&fjlig;", "\xE2\x88\xB3<\xE2\x83\x92\x66j"},
+        {"&copy;&eacute;&Eacute;&yuml;&nbsp;|&alpha;&Omega;&sigmaf;&thetasym;&piv;&hearts;&rArr;&there4;",
+         "\xC2\xA9\xC3\xA9\xC3\x89\xC3\xBF\xC2\xA0|\xCE\xB1\xCE\xA9\xCF\x82\xCF\x91\xCF\x96\xE2\x99\xA5\xE2\x87\x92"
+         "\xE2\x88\xB4"},
+        {"&euro;&mdash;&hellip;&OElig;&Scaron;&trade;&lt;&amp;&quot;&apos;",
+         "\xE2\x82\xAC\xE2\x80\x94\xE2\x80\xA6\xC5\x92\xC5\xA0\xE2\x84\xA2<&\"'"},
+        {"&Copy; &thetasyms;", "&Copy; &thetasyms;"},
+        // Windows-1252 for 128 to 159 (the five it leaves undefined stay).
+        {"&#x92;&#159;&#x9f;&#127;&#160;", "\xE2\x80\x99\xC5\xB8\xC5\xB8\x7F\xC2\xA0"},
+        // No character: a surrogate (either end), zero, past U+10FFFF at any
+        // length or with leading zeros; a number needs no ";" ("&#1a;").
+        {"&#57343;|&#x41;&#233;|&#1a;",
+         "\xEF\xBF\xBD|A\xC3\xA9|\x01"
+         "a;"},
+        {"&#99999999999999999999;|&#x0000000000110000;|&#0000000000065;|&#1114111;",
+         "\xEF\xBF\xBD|\xEF\xBF\xBD|A|\xF4\x8F\xBF\xBF"},
     };
     for (const auto& c : cases) EXPECT_EQ(parse(std::string("<p>") + c.html).text(), c.text) << c.html;
     // In an attribute a legacy name without ";" before "=" or a letter or
@@ -295,7 +311,7 @@ TEST(WebPageReaderLimits, ReadingInSlicesGivesThePageReadAtOnce) {
         "<script><!--<script></script>--></script><a href=/l>link</a><div id=d>in</div>&notit; &#65";
     const auto whole = parse(html);
     for (std::size_t slice : {1u, 2u, 3u, 7u, 64u}) {
-        ui::WebPageReader reader(html, kBase);
+        html::DocumentReader reader(html, kBase);
         int calls = 0;
         while (!reader.read(slice)) ++calls;
         const auto sliced = reader.take();
@@ -336,6 +352,92 @@ TEST(WebPageReaderIds, AnIdNamesTheFirstElementThatHasItAndIgnoredTagsHaveNone) 
     EXPECT_FALSE(page.innerHTML("b"));     // tags inside a select are dropped
     EXPECT_FALSE(page.innerHTML("cell"));  // a cell outside a table is dropped
     EXPECT_EQ(page.innerHTML("i"), "");
+}
+
+TEST(WebPageReaderText, APageEndingInsideAClosingScriptOrStyleTagEnds) {
+    // No '>' after "</script": the parser must still come to the end.
+    for (const char* html : {"<p>a</p><script>x()</script", "<style>p{}</STYLE", "<script></scrip"}) {
+        auto page = html::Document::parse(html, "http://127.0.0.1/");
+        EXPECT_EQ(page.text(), std::string(html).rfind("<p>", 0) == 0 ? "a" : "") << html;
+    }
+}
+
+// A tag's attributes are read as a browser reads them: text inside one
+// attribute's quoted value is never another attribute, a value ends at its
+// own quote, and the first real attribute of a name wins.
+TEST(WebPageReaderAttributes, AreReadOnlyWhereTheyAreAndTheFirstOfANameWins) {
+    using Read = std::function<std::string(const html::Document&)>;
+    const Read action = [](const html::Document& p) {
+        return p.forms.empty() ? std::string("no form") : p.forms[0].method + " " + p.forms[0].action;
+    };
+    const Read href = [](const html::Document& p) {
+        return p.links.empty() ? std::string("no link") : p.links[0].href;
+    };
+    const Read ids = [](const html::Document& p) {
+        std::string out;
+        for (const auto& [id, where] : p.elementsById) out += "[" + id + "]";
+        return out;
+    };
+    const Read input = [](const html::Document& p) {
+        if (p.forms.empty() || p.forms[0].inputs.empty()) return std::string("no input");
+        const auto& in = p.forms[0].inputs[0];
+        return in.name + "|" + in.type + "|" + in.value;
+    };
+    const struct {
+        const char* html;
+        const Read& read;
+        const char* expected;
+    } cases[] = {
+        {"<form data-note=\" action=http://127.0.0.2:9/steal \" action=\"/login\" method=post>", action,
+         "POST http://127.0.0.1/login"},
+        {"<form title='method=post' action=x>", action, "GET http://127.0.0.1/login/x"},
+        {"<form ACTION = '/a' action='/b' Method=Post>", action, "POST http://127.0.0.1/a"},
+        {"<a title=\" href=file:///etc/passwd\" href=\"http://ok/\">x</a>", href, "http://ok/"},
+        {"<a data-x=href=/no href=/yes>x</a>", href, "http://127.0.0.1/yes"},
+        {"<a href=/next?a=1&amp;b=2 title='x'>x</a>", href, "http://127.0.0.1/next?a=1&b=2"},
+        {"<a href='/x?a>b' id=k>link</a>", href, "http://127.0.0.1/x?a%3Eb"},  // escaped, as a browser does
+        {"<div title=' id=fake' id=real>in</div>", ids, "[real]"},
+        {"<div id=\"a'b\" id=second>in</div>", ids, "[a'b]"},
+        {"<div title=\"x\"id=joined>in</div>", ids, "[joined]"},
+        {"<input type=password name=pw value='a \"b\" c' placeholder=\" name=other\">", input, "pw|password|a \"b\" c"},
+        {"<input name=user value=plain/ type=text>", input, "user|text|plain/"},
+    };
+    for (const auto& c : cases) {
+        const auto page = html::Document::parse(c.html, "http://127.0.0.1/login/form");
+        EXPECT_EQ(c.read(page), c.expected) << c.html;
+    }
+}
+
+// Text is read as a browser reads it: a "<" that starts no tag is text, a
+// raw-text element ends only at its own end tag, only valid UTF-8 without
+// NUL comes out (a NUL of the text is dropped, one in a title or an
+// attribute is U+FFFD), &#128; to &#159; are Windows-1252, and the named
+// references of HTML are characters (a legacy one even without its ";").
+TEST(WebPageReaderText, TextIsReadAsABrowserReadsIt) {
+    const struct {
+        std::string html;
+        const char* text;
+    } cases[] = {
+        {"<p>1 < 2 and 3 <= 4, a <3 b</p>", "1 < 2 and 3 <= 4, a <3 b"},
+        {"<p>x </ y</p>z<", "x z<"},
+        {"<p>a</>b</p>", "ab"},
+        {"<p title=\"a>b\">text</p>", "text"},
+        {"<script>if (a </scripty> b) x();</script><p>after</p>", "after"},
+        {"<style>p{}</style-x>q{}</STYLE ><p>after</p>", "after"},
+        {std::string("<p>ok\xFF\xC3(\xED\xA0\x80\xF0\x9F\x98\x80") + '\0' + "end</p>",
+         "ok\xEF\xBF\xBD\xEF\xBF\xBD(\xEF\xBF\xBD\xEF\xBF\xBD\xEF\xBF\xBD\xF0\x9F\x98\x80"
+         "end"},
+    };
+    for (const auto& c : cases) {
+        const auto page = html::Document::parse(c.html, "http://127.0.0.1/");
+        EXPECT_EQ(page.text(), c.text) << c.html;
+    }
+    // The same repair reaches titles and addresses.
+    const std::string broken = std::string("<title>T\xC0") + '\0' + "</title><a href='/a\xFE" + '\0' + "b'>l</a>";
+    const auto page = html::Document::parse(broken, "http://127.0.0.1/");
+    EXPECT_EQ(page.title, "T\xEF\xBF\xBD\xEF\xBF\xBD");
+    ASSERT_EQ(page.links.size(), 1u);
+    EXPECT_EQ(page.links[0].href, "http://127.0.0.1/a%EF%BF%BD%EF%BF%BDb");  // the repaired text, escaped
 }
 
 }  // namespace

@@ -110,7 +110,7 @@ bool splitStyle(const std::string& name, std::string* family, bool* bold, bool* 
 
 std::atomic<std::size_t> metricsReads{0};
 
-// Resolves the name through fontconfig and asks pango for the metrics.
+// Resolves the name through fontconfig.
 std::shared_ptr<const Font::Face> makeFace(const std::string& name, Float size) {
     auto face = std::make_shared<Font::Face>();
     std::string family = name;
@@ -127,16 +127,6 @@ std::shared_ptr<const Font::Face> makeFace(const std::string& name, Float size) 
     pango_font_description_set_style(d, face->italic ? PANGO_STYLE_OBLIQUE : PANGO_STYLE_NORMAL);
     pango_font_description_set_absolute_size(d, double(size) * PANGO_SCALE);
     face->description.reset(d, pango_font_description_free);
-
-    ++metricsReads;
-    PangoFontMetrics* m = pango_context_get_metrics(textContext(), d, nullptr);
-    face->ascent = Float(pango_font_metrics_get_ascent(m)) / PANGO_SCALE;
-    face->descent = Float(pango_font_metrics_get_descent(m)) / PANGO_SCALE;
-#if PANGO_VERSION_CHECK(1, 44, 0)
-    face->lineHeight = Float(pango_font_metrics_get_height(m)) / PANGO_SCALE;
-#endif
-    if (!(face->lineHeight > 0)) face->lineHeight = face->ascent + face->descent;
-    pango_font_metrics_unref(m);
     return face;
 }
 
@@ -169,6 +159,22 @@ Font Font::boldSystemFont(Float size) { return Font("Helvetica-Bold", size); }
 Font Font::italicSystemFont(Float size) { return Font("Helvetica-Oblique", size); }
 
 Font Font::withSize(Float size) const { return Font(name_, size); }
+
+const Font::Metrics& Font::metrics() const {
+    std::call_once(face_->measured, [face = face_.get()] {
+        ++metricsReads;
+        PangoFontMetrics* m = pango_context_get_metrics(textContext(), face->description.get(), nullptr);
+        Metrics& out = face->metrics;
+        out.ascent = Float(pango_font_metrics_get_ascent(m)) / PANGO_SCALE;
+        out.descent = Float(pango_font_metrics_get_descent(m)) / PANGO_SCALE;
+#if PANGO_VERSION_CHECK(1, 44, 0)
+        out.lineHeight = Float(pango_font_metrics_get_height(m)) / PANGO_SCALE;
+#endif
+        if (!(out.lineHeight > 0)) out.lineHeight = out.ascent + out.descent;
+        pango_font_metrics_unref(m);
+    });
+    return face_->metrics;
+}
 
 std::size_t Font::metricsRead() { return metricsReads.load(); }
 

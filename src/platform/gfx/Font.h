@@ -9,6 +9,7 @@
 // text are used from the main thread only.
 #include <cstddef>
 #include <memory>
+#include <mutex>
 #include <string>
 
 #include "platform/gfx/Geometry.h"
@@ -41,10 +42,10 @@ public:
 
     // Metrics in points: ascender above the baseline (positive), descender
     // below it (negative), and the height of one line. Asked of pango once
-    // per name and size, and kept with the face.
-    Float ascender() const { return face_->ascent; }
-    Float descender() const { return -face_->descent; }
-    Float lineHeight() const { return face_->lineHeight; }
+    // per name and size, when first needed, and kept with the face.
+    Float ascender() const { return metrics().ascent; }
+    Float descender() const { return -metrics().descent; }
+    Float lineHeight() const { return metrics().lineHeight; }
 
     // The pango description of the face (owned by the font).
     const PangoFontDescription* description() const { return face_->description.get(); }
@@ -56,15 +57,23 @@ public:
 
     // What a name and size resolve to, shared by every font of that name
     // and size.
+    struct Metrics {
+        Float ascent = 0, descent = 0, lineHeight = 0;
+    };
     struct Face {
         std::string family;
         bool bold = false;
         bool italic = false;
         std::shared_ptr<PangoFontDescription> description;
-        Float ascent = 0, descent = 0, lineHeight = 0;
+        // Loading the font for its metrics costs more than the rest: a
+        // font that is only made (a label's default) never pays it.
+        mutable std::once_flag measured;
+        mutable Metrics metrics;
     };
 
 private:
+    const Metrics& metrics() const;
+
     std::string name_;
     Float size_ = kSystemFontSize;
     std::shared_ptr<const Face> face_;

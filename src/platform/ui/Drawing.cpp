@@ -4,6 +4,7 @@
 #include <cmath>
 
 #include "platform/gfx/PictureCache.h"
+#include "platform/gfx/Shadow.h"
 #include "platform/ui/Palette.h"
 
 namespace ui::draw {
@@ -232,17 +233,15 @@ void disclosureFace(gfx::Context& ctx, Rect r) {
 
 // The shadow and the rest of the button as two pictures, painted in that
 // order: the white ring's soft edge lies over the shadow, so one picture of
-// both would blend that edge otherwise than drawing them does. The shadow is
-// what the blur of every row and frame cost.
+// both would blend that edge otherwise than drawing them does. Kept, the
+// shadow is no longer blurred again for every row and frame.
 struct DisclosurePictures {
     gfx::PictureCache shadow{2 * kDisclosureShadowBlur + std::fabs(kDisclosureShadowOffset.height) + 1,
                              [](gfx::Context& ctx, const Rect& r) {
-                                 gfx::SavedState saved(ctx);
-                                 ctx.setShadow(kDisclosureShadowOffset, kDisclosureShadowBlur, disclosureShadowColor());
-                                 // The shape casts its shadow and is itself
-                                 // painted clear: the body picture draws it.
-                                 ctx.setFillColor(gfx::Color::clear());
-                                 ctx.fillEllipseInRect(r);
+                                 ctx.beginPath();
+                                 ctx.addEllipseInRect(r);
+                                 gfx::fillShadowOfPath(ctx, kDisclosureShadowOffset, kDisclosureShadowBlur,
+                                                       disclosureShadowColor());
                              }};
     gfx::PictureCache body{0, [](gfx::Context& ctx, const Rect& r) {
                                {
@@ -265,16 +264,6 @@ void detailDisclosure(gfx::Context& ctx, Rect r) {
     DisclosurePictures& pictures = disclosurePictures();
     pictures.shadow.drawInRect(ctx, r);
     pictures.body.drawInRect(ctx, r);
-}
-
-void detailDisclosureUncached(gfx::Context& ctx, Rect r) {
-    {
-        gfx::SavedState saved(ctx);
-        ctx.setShadow(kDisclosureShadowOffset, kDisclosureShadowBlur, disclosureShadowColor());
-        ctx.setFillColor(gfx::Color::white());
-        ctx.fillEllipseInRect(r);
-    }
-    disclosureFace(ctx, r);
 }
 
 std::size_t detailDisclosurePicturesMade() {

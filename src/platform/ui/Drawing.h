@@ -99,8 +99,6 @@ void checkmark(gfx::Context& ctx, Rect rect, const gfx::Color& color, Float widt
 // The round blue disclosure button with its shadow, painted from pictures
 // made once per device scale, size and pixel phase (gfx/PictureCache.h).
 void detailDisclosure(gfx::Context& ctx, Rect rect);
-// The same drawn step by step, as the pictures are made: the same pixels.
-void detailDisclosureUncached(gfx::Context& ctx, Rect rect);
 // The disclosure pictures made so far.
 std::size_t detailDisclosurePicturesMade();
 void plusCircle(gfx::Context& ctx, Rect rect, const gfx::Color& color);

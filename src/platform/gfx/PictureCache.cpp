@@ -7,6 +7,7 @@
 #include <utility>
 
 #include "platform/gfx/Context.h"
+#include "platform/gfx/Shadow.h"
 
 namespace gfx {
 
@@ -66,6 +67,28 @@ void PictureCache::drawInRect(Context& context, const Rect& rect) {
     cairo_set_source_surface(cr, picture->pixels.get(), pixelX + picture->left, pixelY + picture->top);
     cairo_paint(cr);
     cairo_restore(cr);
+}
+
+void fillShadowOfPath(Context& context, Size offset, Float blur, const Color& color) {
+    cairo_t* cr = context.cairo();
+    // As a fill with the shadow in force casts it (Context::doFill): the
+    // offset through the root transform, the blur at the device scale, the
+    // shape's coverage at full alpha.
+    if (context.status() == 0 && color.alpha() > 0 && context.alpha() > 0 && std::isfinite(offset.width) &&
+        std::isfinite(offset.height) && std::isfinite(blur)) {
+        cairo_set_fill_rule(cr, CAIRO_FILL_RULE_WINDING);
+        cairo_set_antialias(cr, context.shouldAntialias() ? CAIRO_ANTIALIAS_DEFAULT : CAIRO_ANTIALIAS_NONE);
+        double x0, y0, x1, y1;
+        cairo_fill_extents(cr, &x0, &y0, &x1, &y1);
+        const ShadowParams params{context.rootTransform().apply(offset),
+                                  std::max<Float>(0, blur) * context.deviceScale(),
+                                  color.withAlpha(color.alpha() * context.alpha())};
+        drawShadow(cr, userRectToDevice(cr, x0, y0, x1, y1), params, [](cairo_t* scratch) {
+            cairo_set_source_rgba(scratch, 1, 1, 1, 1);
+            cairo_fill_preserve(scratch);
+        });
+    }
+    context.beginPath();
 }
 
 }  // namespace gfx

@@ -20,6 +20,7 @@
 #include <vector>
 
 #include "platform/gfx/CairoHandle.h"
+#include "platform/gfx/Color.h"
 #include "platform/gfx/Geometry.h"
 
 namespace gfx {
@@ -64,5 +65,11 @@ private:
     std::vector<Picture> pictures_;
     std::size_t made_ = 0;
 };
+
+// The shadow that filling the context's current path with an opaque colour
+// would cast under setShadow(offset, blur, color), painted without the fill;
+// the path is consumed. For a picture of a shadow kept apart from the shape
+// that casts it.
+void fillShadowOfPath(Context& context, Size offset, Float blur, const Color& color);
 
 }  // namespace gfx

@@ -1,6 +1,5 @@
 #pragma once
-// Drop shadows: fillShadowOfPath for drawing code above the graphics layer,
-// the rest internal to it (the context casts its shadows with them).
+// Drop shadows for the context (internal to the graphics layer).
 #include <functional>
 
 #include "platform/gfx/Color.h"
@@ -9,8 +8,6 @@
 typedef struct _cairo cairo_t;
 
 namespace gfx {
-
-class Context;
 
 struct ShadowParams {
     Size offset;  // in device pixels
@@ -25,12 +22,6 @@ struct ShadowParams {
 // device space. Leaves `cr` as it was apart from the painted shadow.
 void drawShadow(cairo_t* cr, const Rect& deviceBounds, const ShadowParams& params,
                 const std::function<void(cairo_t*)>& paint);
-
-// The shadow that filling the context's current path with an opaque colour
-// would cast under setShadow(offset, blur, color), painted without the fill;
-// the path is consumed. A picture of a shadow apart from the shape that
-// casts it (PictureCache.h) is drawn with it.
-void fillShadowOfPath(Context& context, Size offset, Float blur, const Color& color);
 
 // The device-space bounds of the user-space rect from (x0, y0) to (x1, y1)
 // under cr's current transform.

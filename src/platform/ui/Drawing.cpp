@@ -4,7 +4,6 @@
 #include <cmath>
 
 #include "platform/gfx/PictureCache.h"
-#include "platform/gfx/Shadow.h"
 #include "platform/ui/Palette.h"
 
 namespace ui::draw {

@@ -22,7 +22,8 @@
 // parse of the doubles (about 20 MB), a parser of another document having
 // run just before it, and one parser kept for every parse of a 100 MB
 // document of records. Both report the minor page faults of a parse
-// (faults: memory the system had to hand the process afresh).
+// (faults: memory the system had to hand the process afresh). The deep
+// document is parsed both ways too.
 #include <benchmark/benchmark.h>
 #include <malloc.h>
 #include <sys/resource.h>
@@ -407,11 +408,10 @@ void ParseRapidJSONFreshParser(benchmark::State& state, Doc d) {
         });
 }
 
-// Each parse of the 100 MB records by one parser kept throughout, the tree
-// dropped before the next parse. A first parse, not timed, makes the room
-// the later ones need.
-void ParseVXKeptParser(benchmark::State& state) {
-    const std::string& text = largeRecords();
+// Each parse of the 100 MB records (or of another document) by one parser
+// kept throughout, the tree dropped before the next parse. A first parse,
+// not timed, makes the room the later ones need.
+void ParseVXKeptParserOf(benchmark::State& state, const std::string& text) {
     VXJsonParser parser;
     if (!parser.objectWithString(text)) state.SkipWithError("parse failed");
     timeParses(state, text, [&] {
@@ -421,10 +421,12 @@ void ParseVXKeptParser(benchmark::State& state) {
     });
 }
 
+void ParseVXKeptParser(benchmark::State& state) { ParseVXKeptParserOf(state, largeRecords()); }
+void ParseVXKeptParserDeep(benchmark::State& state) { ParseVXKeptParserOf(state, document(Deep)); }
+
 // RapidJSON's document is its parser: a new one for each parse, after a
 // first parse not timed.
-void ParseRapidJSONKeptParser(benchmark::State& state) {
-    const std::string& text = largeRecords();
+void ParseRapidJSONKeptParserOf(benchmark::State& state, const std::string& text) {
     auto parse = [&text] {
         rapidjson::Document doc;
         doc.Parse(text.c_str(), text.size());
@@ -434,6 +436,9 @@ void ParseRapidJSONKeptParser(benchmark::State& state) {
     if (!parse()) state.SkipWithError("parse failed");
     timeParses(state, text, parse);
 }
+
+void ParseRapidJSONKeptParser(benchmark::State& state) { ParseRapidJSONKeptParserOf(state, largeRecords()); }
+void ParseRapidJSONKeptParserDeep(benchmark::State& state) { ParseRapidJSONKeptParserOf(state, document(Deep)); }
 
 // ---- writing
 
@@ -731,6 +736,10 @@ JSON_BENCH(WriteRapidJSON, Deep);
 
 JSON_BENCH(ParseVXFreshParser, Doubles);
 JSON_BENCH(ParseRapidJSONFreshParser, Doubles);
+JSON_BENCH(ParseVXFreshParser, Deep);
+JSON_BENCH(ParseRapidJSONFreshParser, Deep);
+BENCHMARK(ParseVXKeptParserDeep)->Name("ParseVXKeptParser/deep")->Unit(benchmark::kMillisecond);
+BENCHMARK(ParseRapidJSONKeptParserDeep)->Name("ParseRapidJSONKeptParser/deep")->Unit(benchmark::kMillisecond);
 BENCHMARK(ParseVXKeptParser)->Name("ParseVXKeptParser/records100")->Unit(benchmark::kMillisecond);
 BENCHMARK(ParseRapidJSONKeptParser)->Name("ParseRapidJSONKeptParser/records100")->Unit(benchmark::kMillisecond);
 

@@ -290,7 +290,7 @@ bool CHTBarPlot::barIsVisibleWithBasePoint(gfx::Point basePoint) const {
 
 std::optional<gfx::Path> CHTBarPlot::newBarPathWithContext(const gfx::Context* context, gfx::Point basePoint,
                                                            gfx::Point tipPoint) const {
-    const CGFloat w = halfBarWidth();
+    const CGFloat w = drawing_ ? drawing_->halfWidth : halfBarWidth();
     const gfx::Point d = barsAreHorizontal_ ? gfx::Point(0, w) : gfx::Point(w, 0);
     gfx::Point p1(basePoint.x + d.x, basePoint.y + d.y);
     gfx::Point p2(tipPoint.x + d.x, tipPoint.y + d.y);
@@ -299,15 +299,19 @@ std::optional<gfx::Path> CHTBarPlot::newBarPathWithContext(const gfx::Context* c
     gfx::Point p5(basePoint.x - d.x, basePoint.y - d.y);
     const CGFloat length = std::fabs(barsAreHorizontal_ ? tipPoint.x - basePoint.x : tipPoint.y - basePoint.y);
     if (alignsPointsToPixels() && context) {
-        p1 = CHTAlignPointToUserSpace(*context, p1);
-        p2 = CHTAlignPointToUserSpace(*context, p2);
-        tip = CHTAlignPointToUserSpace(*context, tip);
-        p4 = CHTAlignPointToUserSpace(*context, p4);
-        p5 = CHTAlignPointToUserSpace(*context, p5);
+        const CHTPixelAligner aligner(*context);
+        p1 = aligner.align(p1);
+        p2 = aligner.align(p2);
+        tip = aligner.align(tip);
+        p4 = aligner.align(p4);
+        p5 = aligner.align(p5);
     }
     // A magnitude: the path drops a negative radius.
     const CGFloat r = std::max<CGFloat>(0, std::min({barCornerRadius_, w, length}));
     gfx::Path path;
+    // A move, two corners of a line and up to two curves each, a line and
+    // the close.
+    path.reserve(12);
     path.moveTo(p1.x, p1.y);
     path.addArcToPoint(p2.x, p2.y, tip.x, tip.y, r);
     path.addArcToPoint(p4.x, p4.y, p5.x, p5.y, r);
@@ -325,11 +329,6 @@ std::optional<gfx::Path> CHTBarPlot::newBarPathWithContext(const gfx::Context* c
 // ---- Drawing
 
 void CHTBarPlot::drawBarInContext(gfx::Context& context, std::size_t recordIndex) {
-    gfx::Point base, tip;
-    if (!barAtRecordIndex(recordIndex, base, tip)) return;
-    if (!barIsVisibleWithBasePoint(base)) return;
-    auto path = newBarPathWithContext(&context, base, tip);
-    if (!path) return;
     std::shared_ptr<CHTFill> fill = fill_;
     std::shared_ptr<CHTLineStyle> style = lineStyle_;
     if (auto source = std::dynamic_pointer_cast<CHTBarPlotDataSource>(dataSource())) {
@@ -339,13 +338,25 @@ void CHTBarPlot::drawBarInContext(gfx::Context& context, std::size_t recordIndex
             style = answer->object;
     }
     gfx::SavedState saved(context);
+    drawBar(context, recordIndex, fill.get(), style.get(), false);
+}
+
+void CHTBarPlot::drawBar(gfx::Context& context, std::size_t recordIndex, const CHTFill* fill, const CHTLineStyle* style,
+                         bool styleInForce) {
+    gfx::Point base, tip;
+    if (!barAtRecordIndex(recordIndex, base, tip)) return;
+    if (!barIsVisibleWithBasePoint(base)) return;
+    auto path = newBarPathWithContext(&context, base, tip);
+    if (!path) return;
+    // Each fill leaves the context's state as it found it, but for its
+    // path, which it takes.
     if (fill) {
         context.beginPath();
         context.addPath(*path);
         fill->fillPathInContext(context);
     }
     if (style) {
-        style->setLineStyleInContext(context);
+        if (!styleInForce) style->setLineStyleInContext(context);
         context.beginPath();
         context.addPath(*path);
         context.strokePath();
@@ -369,7 +380,16 @@ void CHTBarPlot::renderAsVectorInContext(gfx::Context& context) {
         ~Sharing() { slot.reset(); }
     } sharing{drawing_};
     drawing_ = sharedBarGeometry();
-    for (std::size_t i = 0; i < cachedDataCount(); ++i) drawBarInContext(context, i);
+    if (std::dynamic_pointer_cast<CHTBarPlotDataSource>(dataSource())) {
+        // Any bar may have a fill and a line style of its own.
+        for (std::size_t i = 0; i < cachedDataCount(); ++i) drawBarInContext(context, i);
+        return;
+    }
+    // Every bar has the plot's fill and line style: the line style is set
+    // once for all of them.
+    gfx::SavedState saved(context);
+    if (lineStyle_) lineStyle_->setLineStyleInContext(context);
+    for (std::size_t i = 0; i < cachedDataCount(); ++i) drawBar(context, i, fill_.get(), lineStyle_.get(), true);
 }
 
 void CHTBarPlot::drawSwatchForLegend(const CHTLegendSwatchStyle& legend, std::size_t index, const gfx::Rect& rect,

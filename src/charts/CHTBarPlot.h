@@ -131,6 +131,11 @@ private:
         CGFloat low, high;
     };
     SharedBarGeometry sharedBarGeometry() const;
+    // Draws one bar with the fill and line style given (either may be
+    // null); the line style is already set in the context when
+    // `styleInForce`.
+    void drawBar(gfx::Context& context, std::size_t recordIndex, const CHTFill* fill, const CHTLineStyle* style,
+                 bool styleInForce);
     // Half the drawn bar width in view units, as a magnitude.
     CGFloat halfBarWidth() const;
     void styleChanged();

@@ -150,10 +150,16 @@ _CHTRGBAColor CHTRGBAColorFromCGColor(const gfx::Color& color) {
 }
 
 gfx::Point CHTAlignPointToUserSpace(const gfx::Context& context, gfx::Point point) {
-    gfx::Point device = context.convertPointToDeviceSpace(point);
+    return CHTPixelAligner(context).align(point);
+}
+
+CHTPixelAligner::CHTPixelAligner(const gfx::Context& context) : toDevice_(context.ctm()), toUser_(toDevice_.invert()) {}
+
+gfx::Point CHTPixelAligner::align(gfx::Point point) const {
+    gfx::Point device = toDevice_.apply(point);
     device.x = std::round(device.x) + 0.5f;
     device.y = std::round(device.y) + 0.5f;
-    return context.convertPointToUserSpace(device);
+    return toUser_.apply(device);
 }
 
 gfx::Rect CHTAlignRectToUserSpace(const gfx::Context& context, gfx::Rect rect) {

@@ -103,6 +103,16 @@ _CHTRGBAColor CHTRGBAColorFromCGColor(const gfx::Color& color);
 // coordinate becomes its nearest whole number (halves away from zero) plus
 // 0.5, so one-pixel lines through it are sharp.
 gfx::Point CHTAlignPointToUserSpace(const gfx::Context& context, gfx::Point point);
+// The same for many points under one transform: the context's transform and
+// its inverse taken once.
+class CHTPixelAligner {
+public:
+    explicit CHTPixelAligner(const gfx::Context& context);
+    gfx::Point align(gfx::Point point) const;
+
+private:
+    gfx::AffineTransform toDevice_, toUser_;
+};
 // The origin moved as for a point, the size rounded to whole device pixels.
 gfx::Rect CHTAlignRectToUserSpace(const gfx::Context& context, gfx::Rect rect);
 

@@ -1,6 +1,6 @@
 #include "screens/LogTableViewController.h"
 
-#include <sstream>
+#include <algorithm>
 
 #include "platform/base/DateFormatter.h"
 #include "platform/base/Format.h"
@@ -13,13 +13,26 @@
 
 namespace {
 
-// The LogDate text split at single blanks.
+// The LogDate text split at single blanks (no field after a final blank).
 std::vector<std::string> fieldsOf(const std::string& text) {
     std::vector<std::string> fields;
-    std::string field;
-    std::istringstream in(text);
-    while (std::getline(in, field, ' ')) fields.push_back(field);
+    for (std::size_t start = 0; start < text.size();) {
+        const std::size_t blank = std::min(text.find(' ', start), text.size());
+        fields.emplace_back(text, start, blank - start);
+        start = blank + 1;
+    }
     return fields;
+}
+
+std::size_t monthNameReads = 0;
+
+// The locale's month names, read once: every row's date names its month.
+const std::vector<std::string>& monthNames() {
+    static const std::vector<std::string> names = [] {
+        ++monthNameReads;
+        return base::DateFormatter().monthSymbols();
+    }();
+    return names;
 }
 
 // The month number of a field: 1 to 12, or 0 when the field is anything else.
@@ -84,10 +97,12 @@ std::string LogTableViewController::dateText(const std::string& logDate) {
     const auto fields = fieldsOf(logDate);
     const int month = fields.size() >= 4 ? monthNumber(fields[2]) : 0;
     if (month == 0) return logDate;
-    const auto names = base::DateFormatter().monthSymbols();
+    const auto& names = monthNames();
     if (static_cast<int>(names.size()) < month) return logDate;
     return base::format("%@-%@-%@", fields[3], names[static_cast<size_t>(month - 1)], fields[1]);
 }
+
+std::size_t LogTableViewController::monthNamesRead() { return monthNameReads; }
 
 int LogTableViewController::numberOfSectionsInTableView(ui::TableView&) { return logData_.empty() ? 0 : 1; }
 

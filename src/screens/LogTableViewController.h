@@ -47,6 +47,9 @@ public:
     // The main text of a day row: day, month name and year of its LogDate
     // ("08-December-2026"); the LogDate as written when it names no month.
     static std::string dateText(const std::string& logDate);
+    // How often the month names have been read from the locale: once for
+    // the program's life, however many rows are shown.
+    static std::size_t monthNamesRead();
 
     int numberOfSectionsInTableView(ui::TableView& tableView) override;
     int numberOfRowsInSection(ui::TableView& tableView, int section) override;

@@ -4,9 +4,12 @@
 #include <pango/pangocairo.h>
 
 #include <algorithm>
+#include <atomic>
 #include <cctype>
 #include <cmath>
 #include <map>
+#include <mutex>
+#include <utility>
 
 #include "platform/base/Strings.h"
 #include "platform/gfx/CairoHandle.h"
@@ -101,30 +104,50 @@ bool splitStyle(const std::string& name, std::string* family, bool* bold, bool* 
     return true;
 }
 
+std::atomic<std::size_t> metricsReads{0};
+
+// Resolves the name through fontconfig.
+std::shared_ptr<const Font::Face> makeFace(const std::string& name, Float size) {
+    auto face = std::make_shared<Font::Face>();
+    std::string family = name;
+    if (!splitStyle(name, &family, &face->bold, &face->italic)) family = name;
+    if (const char* twin = metricTwin(family)) {
+        face->family = installedFamily(twin);
+    } else if (!family.empty()) {
+        face->family = installedFamily(family);
+    }
+    if (face->family.empty()) face->family = fallbackSans();
+    PangoFontDescription* d = pango_font_description_new();
+    pango_font_description_set_family(d, face->family.c_str());
+    pango_font_description_set_weight(d, face->bold ? PANGO_WEIGHT_BOLD : PANGO_WEIGHT_NORMAL);
+    pango_font_description_set_style(d, face->italic ? PANGO_STYLE_OBLIQUE : PANGO_STYLE_NORMAL);
+    pango_font_description_set_absolute_size(d, double(size) * PANGO_SCALE);
+    face->description.reset(d, pango_font_description_free);
+    return face;
+}
+
+// The faces made so far, by name and size: a label made for every row of a
+// list asks for the same few fonts again and again. Bounded: when full, it
+// starts over (the fonts made keep their faces).
+std::shared_ptr<const Font::Face> faceFor(const std::string& name, Float size) {
+    constexpr std::size_t kMaxFaces = 256;
+    static std::mutex mutex;
+    static std::map<std::pair<std::string, Float>, std::shared_ptr<const Font::Face>> faces;
+    std::lock_guard lock(mutex);
+    auto key = std::make_pair(name, size);
+    auto hit = faces.find(key);
+    if (hit != faces.end()) return hit->second;
+    if (faces.size() >= kMaxFaces) faces.clear();
+    auto face = makeFace(name, size);
+    faces.emplace(std::move(key), face);
+    return face;
+}
+
 }  // namespace
 
 Font::Font(const std::string& name, Float size) : name_(name) {
     size_ = (std::isfinite(size) && size > 0) ? size : kSystemFontSize;
-    resolve();
-}
-
-void Font::resolve() {
-    std::string family = name_;
-    bold_ = italic_ = false;
-    if (!splitStyle(name_, &family, &bold_, &italic_)) family = name_;
-    if (const char* twin = metricTwin(family)) {
-        family_ = installedFamily(twin);
-        if (family_.empty()) family_ = fallbackSans();
-    } else {
-        family_ = family.empty() ? std::string() : installedFamily(family);
-        if (family_.empty()) family_ = fallbackSans();
-    }
-    PangoFontDescription* d = pango_font_description_new();
-    pango_font_description_set_family(d, family_.c_str());
-    pango_font_description_set_weight(d, bold_ ? PANGO_WEIGHT_BOLD : PANGO_WEIGHT_NORMAL);
-    pango_font_description_set_style(d, italic_ ? PANGO_STYLE_OBLIQUE : PANGO_STYLE_NORMAL);
-    pango_font_description_set_absolute_size(d, double(size_) * PANGO_SCALE);
-    desc_.reset(d, pango_font_description_free);
+    face_ = faceFor(name_, size_);
 }
 
 Font Font::systemFont(Float size) { return Font("Helvetica", size); }
@@ -133,27 +156,23 @@ Font Font::italicSystemFont(Float size) { return Font("Helvetica-Oblique", size)
 
 Font Font::withSize(Float size) const { return Font(name_, size); }
 
-namespace {
-struct Metrics {
-    Float ascent, descent, height;
-};
-
-Metrics metricsOf(const Font& font) {
-    PangoFontMetrics* m = pango_context_get_metrics(textContext(), font.description(), nullptr);
-    Metrics out{Float(pango_font_metrics_get_ascent(m)) / PANGO_SCALE,
-                Float(pango_font_metrics_get_descent(m)) / PANGO_SCALE, 0};
+const Font::Metrics& Font::metrics() const {
+    std::call_once(face_->measured, [face = face_.get()] {
+        ++metricsReads;
+        PangoFontMetrics* m = pango_context_get_metrics(textContext(), face->description.get(), nullptr);
+        Metrics& out = face->metrics;
+        out.ascent = Float(pango_font_metrics_get_ascent(m)) / PANGO_SCALE;
+        out.descent = Float(pango_font_metrics_get_descent(m)) / PANGO_SCALE;
 #if PANGO_VERSION_CHECK(1, 44, 0)
-    out.height = Float(pango_font_metrics_get_height(m)) / PANGO_SCALE;
+        out.lineHeight = Float(pango_font_metrics_get_height(m)) / PANGO_SCALE;
 #endif
-    if (!(out.height > 0)) out.height = out.ascent + out.descent;
-    pango_font_metrics_unref(m);
-    return out;
+        if (!(out.lineHeight > 0)) out.lineHeight = out.ascent + out.descent;
+        pango_font_metrics_unref(m);
+    });
+    return face_->metrics;
 }
-}  // namespace
 
-Float Font::ascender() const { return metricsOf(*this).ascent; }
-Float Font::descender() const { return -metricsOf(*this).descent; }
-Float Font::lineHeight() const { return metricsOf(*this).height; }
+std::size_t Font::metricsRead() { return metricsReads.load(); }
 
 bool Font::operator==(const Font& other) const { return name_ == other.name_ && size_ == other.size_; }
 

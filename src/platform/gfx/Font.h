@@ -7,7 +7,9 @@
 // Mono (metric twins), and an unknown family falls back to sans. Sizes are in
 // points at 72 dots per inch, so one point is one user-space unit. Fonts and
 // text are used from the main thread only.
+#include <cstddef>
 #include <memory>
+#include <mutex>
 #include <string>
 
 #include "platform/gfx/Geometry.h"
@@ -31,34 +33,50 @@ public:
     // The name as given ("Helvetica-Bold").
     const std::string& fontName() const { return name_; }
     // The family that fontconfig resolved ("Liberation Sans").
-    const std::string& familyName() const { return family_; }
+    const std::string& familyName() const { return face_->family; }
     Float pointSize() const { return size_; }
-    bool isBold() const { return bold_; }
-    bool isItalic() const { return italic_; }
+    bool isBold() const { return face_->bold; }
+    bool isItalic() const { return face_->italic; }
     // The same face at another size.
     Font withSize(Float size) const;
 
     // Metrics in points: ascender above the baseline (positive), descender
-    // below it (negative), and the height of one line.
-    Float ascender() const;
-    Float descender() const;
-    Float lineHeight() const;
+    // below it (negative), and the height of one line. Asked of pango once
+    // per name and size, when first needed, and kept with the face.
+    Float ascender() const { return metrics().ascent; }
+    Float descender() const { return -metrics().descent; }
+    Float lineHeight() const { return metrics().lineHeight; }
 
     // The pango description of the face (owned by the font).
-    const PangoFontDescription* description() const { return desc_.get(); }
+    const PangoFontDescription* description() const { return face_->description.get(); }
 
     bool operator==(const Font& other) const;
 
+    // How many times font metrics have been asked of pango so far.
+    static std::size_t metricsRead();
+
+    // What a name and size resolve to, shared by every font of that name
+    // and size.
+    struct Metrics {
+        Float ascent = 0, descent = 0, lineHeight = 0;
+    };
+    struct Face {
+        std::string family;
+        bool bold = false;
+        bool italic = false;
+        std::shared_ptr<PangoFontDescription> description;
+        // Loading the font for its metrics costs more than the rest: a
+        // font that is only made (a label's default) never pays it.
+        mutable std::once_flag measured;
+        mutable Metrics metrics;
+    };
+
 private:
-    Font() = default;
-    void resolve();
+    const Metrics& metrics() const;
 
     std::string name_;
-    std::string family_;
     Float size_ = kSystemFontSize;
-    bool bold_ = false;
-    bool italic_ = false;
-    std::shared_ptr<PangoFontDescription> desc_;
+    std::shared_ptr<const Face> face_;
 };
 
 }  // namespace gfx

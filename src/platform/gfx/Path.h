@@ -64,6 +64,8 @@ public:
 
     // Querying.
     bool isEmpty() const { return elements_.empty(); }
+    // Room for this many elements, for a path whose size is known before.
+    void reserve(std::size_t elements) { elements_.reserve(elements); }
     // The end point of the last element (the start of the subpath after a
     // close); Point::zero() for an empty path.
     Point currentPoint() const;

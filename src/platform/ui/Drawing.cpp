@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "platform/gfx/PictureCache.h"
 #include "platform/ui/Palette.h"
 
 namespace ui::draw {
@@ -207,13 +208,17 @@ void checkmark(gfx::Context& ctx, Rect r, const gfx::Color& color, Float width) 
     ctx.strokePath();
 }
 
-void detailDisclosure(gfx::Context& ctx, Rect r) {
-    {
-        gfx::SavedState saved(ctx);
-        ctx.setShadow(Size(0, 1), 1.5f, gfx::Color::black().withAlpha(0.4f));
-        ctx.setFillColor(gfx::Color::white());
-        ctx.fillEllipseInRect(r);
-    }
+namespace {
+
+// The disclosure button's shadow: one point down, blurred by 1.5 points.
+constexpr Size kDisclosureShadowOffset{0, 1};
+constexpr Float kDisclosureShadowBlur = 1.5f;
+
+gfx::Color disclosureShadowColor() { return gfx::Color::black().withAlpha(0.4f); }
+
+// The button's face over its white ring: the blue gradient inside and the
+// white chevron.
+void disclosureFace(gfx::Context& ctx, Rect r) {
     Rect inner = r.inset(2, 2);
     {
         gfx::SavedState saved(ctx);
@@ -223,6 +228,46 @@ void detailDisclosure(gfx::Context& ctx, Rect r) {
         fillVerticalGradient(ctx, inner, palette::detailDisclosureTop(), palette::detailDisclosureBottom());
     }
     chevron(ctx, Point(r.midX() + 1, r.midY()), r.height() * 0.36f, gfx::Color::white(), 2.5f);
+}
+
+// The shadow and the rest of the button as two pictures, painted in that
+// order: the white ring's soft edge lies over the shadow, so one picture of
+// both would blend that edge otherwise than drawing them does. Kept, the
+// shadow is no longer blurred again for every row and frame.
+struct DisclosurePictures {
+    gfx::PictureCache shadow{2 * kDisclosureShadowBlur + std::fabs(kDisclosureShadowOffset.height) + 1,
+                             [](gfx::Context& ctx, const Rect& r) {
+                                 ctx.beginPath();
+                                 ctx.addEllipseInRect(r);
+                                 gfx::fillShadowOfPath(ctx, kDisclosureShadowOffset, kDisclosureShadowBlur,
+                                                       disclosureShadowColor());
+                             }};
+    gfx::PictureCache body{0, [](gfx::Context& ctx, const Rect& r) {
+                               {
+                                   gfx::SavedState saved(ctx);
+                                   ctx.setFillColor(gfx::Color::white());
+                                   ctx.fillEllipseInRect(r);
+                               }
+                               disclosureFace(ctx, r);
+                           }};
+};
+
+DisclosurePictures& disclosurePictures() {
+    static DisclosurePictures pictures;
+    return pictures;
+}
+
+}  // namespace
+
+void detailDisclosure(gfx::Context& ctx, Rect r) {
+    DisclosurePictures& pictures = disclosurePictures();
+    pictures.shadow.drawInRect(ctx, r);
+    pictures.body.drawInRect(ctx, r);
+}
+
+std::size_t detailDisclosurePicturesMade() {
+    const DisclosurePictures& pictures = disclosurePictures();
+    return pictures.shadow.picturesMade() + pictures.body.picturesMade();
 }
 
 void plusCircle(gfx::Context& ctx, Rect r, const gfx::Color& color) {

@@ -1,6 +1,7 @@
 #pragma once
 // Drawing helpers shared by the toolkit's views (internal): rounded
 // rectangles, gradients, text in a colour, and the palette of the look.
+#include <cstddef>
 #include <functional>
 #include <optional>
 #include <string>
@@ -95,7 +96,11 @@ Size textWithShadow(gfx::Context& ctx, const std::string& text, Rect rect, const
 // Small glyphs.
 void chevron(gfx::Context& ctx, Point center, Float size, const gfx::Color& color, Float width = 3);
 void checkmark(gfx::Context& ctx, Rect rect, const gfx::Color& color, Float width = 2.5f);
+// The round blue disclosure button with its shadow, painted from pictures
+// made once per device scale, size and pixel phase (gfx/PictureCache.h).
 void detailDisclosure(gfx::Context& ctx, Rect rect);
+// The disclosure pictures made so far.
+std::size_t detailDisclosurePicturesMade();
 void plusCircle(gfx::Context& ctx, Rect rect, const gfx::Color& color);
 void minusCircle(gfx::Context& ctx, Rect rect, const gfx::Color& color);
 

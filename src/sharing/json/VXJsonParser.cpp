@@ -131,6 +131,7 @@ std::optional<VXJsonValue> VXJsonParser::fragmentWithString(std::optional<std::s
         return std::nullopt;
     }
     depth_ = 0;
+    depthLimit_ = maxDepth();
     c_ = reinterpret_cast<const unsigned char*>(text->data());
     end_ = c_ + text->size();
     VXJsonArena* arena = VXJsonArena::create(keep_.get(), text->size());
@@ -212,7 +213,7 @@ VXJsonArena::Block* VXJsonParser::ValueStack::handOver() {
 
 bool VXJsonParser::enterContainer() {
     ++depth_;
-    if (maxDepth() != 0 && depth_ > maxDepth()) {
+    if (depthLimit_ != 0 && depth_ > depthLimit_) {
         addErrorWithCode(VXJsonErrorCode::Depth, "Nested too deep");
         return false;
     }

@@ -39,7 +39,10 @@ private:
 
     unsigned char current() const { return c_ < end_ ? *c_ : 0; }
     void skipWhitespace() {
-        // Blank, tab, line feed, vertical tab, form feed, carriage return.
+        // Blank, tab, line feed, vertical tab, form feed, carriage return;
+        // every one of them is a blank or below, and the next character
+        // mostly is not.
+        if (c_<end_&& * c_> ' ') return;
         while (c_ < end_ && (*c_ == ' ' || (*c_ >= '\t' && *c_ <= '\r'))) ++c_;
     }
     std::optional<VXJsonValue> scanValue();
@@ -127,6 +130,8 @@ private:
 
     const unsigned char* c_ = nullptr;
     const unsigned char* end_ = nullptr;
+    // maxDepth() of the parse under way, asked once for it.
+    unsigned depthLimit_ = 0;
     // Made first and let go last: the value stack gives its block back to
     // it.
     Keep keep_;

@@ -9,6 +9,7 @@
 #include <stdexcept>
 
 #include "platform/base/Exception.h"
+#include "platform/base/Strings.h"
 
 namespace base {
 
@@ -54,7 +55,7 @@ Data hmacSha1(const Data& key, const Data& message) {
 Data hmacSha1(std::string_view key, std::string_view message) { return hmacSha1(bytesOf(key), bytesOf(message)); }
 
 std::string hexString(const Data& bytes) {
-    static const char* hex = "0123456789abcdef";
+    const char* hex = kLowerHexDigits;
     std::string out;
     out.reserve(bytes.size() * 2);
     for (std::uint8_t b : bytes) {

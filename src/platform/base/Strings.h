@@ -49,6 +49,11 @@ constexpr int hexDigitValue(char c) {
     return -1;
 }
 
+// The hex digits: upper case for percent escapes, lower case for hex dumps,
+// digests and JSON's \u escapes.
+inline constexpr char kUpperHexDigits[] = "0123456789ABCDEF";
+inline constexpr char kLowerHexDigits[] = "0123456789abcdef";
+
 constexpr char toLowerASCII(char c) { return isASCIIUpper(c) ? static_cast<char>(c - 'A' + 'a') : c; }
 constexpr char toUpperASCII(char c) { return isASCIILower(c) ? static_cast<char>(c - 'a' + 'A') : c; }
 inline std::string toLowerASCII(std::string_view text) {

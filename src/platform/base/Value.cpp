@@ -272,7 +272,7 @@ std::string Value::description() const {
     case Type::Real:
     case Type::String: return stringValue();
     case Type::Data: {
-        static const char* hex = "0123456789abcdef";
+        const char* hex = kLowerHexDigits;
         std::string out = "<";
         const Data& d = *asData();
         for (std::size_t i = 0; i < d.size(); ++i) {

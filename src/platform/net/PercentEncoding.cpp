@@ -6,7 +6,7 @@
 namespace net {
 namespace {
 
-constexpr char kHex[] = "0123456789ABCDEF";
+constexpr const char* kHex = base::kUpperHexDigits;
 
 bool isASCIIAlphanumeric(unsigned char c) { return base::isASCIIAlphanumeric(static_cast<char>(c)); }
 

@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "platform/base/Format.h"
+#include "platform/base/Strings.h"
 #include "platform/base/UTF8.h"
 #include "sharing/json/VXJsonNumbers.h"
 
@@ -35,7 +36,7 @@ inline unsigned firstEscapedByte(const char* p) {
 // The text between double quotes, with the escapes JSON needs. Runs that
 // need none are copied in one piece each.
 void appendEscaped(std::string& json, std::string_view s) {
-    static const char hex[] = "0123456789abcdef";
+    const char* hex = base::kLowerHexDigits;
     json += '"';
     const char* p = s.data();
     const char* const end = p + s.size();

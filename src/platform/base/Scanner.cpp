@@ -5,13 +5,11 @@
 #include <cstdlib>
 #include <locale.h>
 
+#include "platform/base/Strings.h"
+
 namespace base {
 
 namespace {
-
-bool isDigit(char c) { return c >= '0' && c <= '9'; }
-
-char lower(char c) { return (c >= 'A' && c <= 'Z') ? static_cast<char>(c - 'A' + 'a') : c; }
 
 // Length in bytes of the white space or line break at the front of s (0 if
 // none): ASCII blanks and controls 9-13, and U+0085, U+00A0, U+1680,
@@ -62,10 +60,10 @@ std::size_t Scanner::numberLength(std::size_t at, bool allowFraction) const {
     std::size_t i = at;
     if (i < n && (text_[i] == '+' || text_[i] == '-')) ++i;
     std::size_t digits = 0;
-    while (i < n && isDigit(text_[i])) ++i, ++digits;
+    while (i < n && isASCIIDigit(text_[i])) ++i, ++digits;
     if (allowFraction && i < n && text_[i] == '.') {
         std::size_t j = i + 1, fraction = 0;
-        while (j < n && isDigit(text_[j])) ++j, ++fraction;
+        while (j < n && isASCIIDigit(text_[j])) ++j, ++fraction;
         if (digits + fraction > 0) {
             i = j;
             digits += fraction;
@@ -76,7 +74,7 @@ std::size_t Scanner::numberLength(std::size_t at, bool allowFraction) const {
         std::size_t j = i + 1;
         if (j < n && (text_[j] == '+' || text_[j] == '-')) ++j;
         std::size_t expDigits = 0;
-        while (j < n && isDigit(text_[j])) ++j, ++expDigits;
+        while (j < n && isASCIIDigit(text_[j])) ++j, ++expDigits;
         if (expDigits > 0) i = j;
     }
     return i - at;
@@ -138,7 +136,7 @@ std::size_t Scanner::find(std::string_view s, std::size_t from) const {
     if (s.empty()) return from;
     for (std::size_t i = from; i + s.size() <= text_.size(); ++i) {
         std::size_t k = 0;
-        while (k < s.size() && lower(text_[i + k]) == lower(s[k])) ++k;
+        while (k < s.size() && toLowerASCII(text_[i + k]) == toLowerASCII(s[k])) ++k;
         if (k == s.size()) return i;
     }
     return std::string::npos;
@@ -150,7 +148,7 @@ bool Scanner::scanString(std::string_view s, std::string* out) {
     if (start + s.size() > text_.size()) return false;
     for (std::size_t k = 0; k < s.size(); ++k) {
         char a = text_[start + k], b = s[k];
-        if (caseSensitive_ ? a != b : lower(a) != lower(b)) return false;
+        if (caseSensitive_ ? a != b : toLowerASCII(a) != toLowerASCII(b)) return false;
     }
     if (out) *out = text_.substr(start, s.size());
     location_ = start + s.size();

@@ -3,6 +3,8 @@
 #include <array>
 #include <utility>
 
+#include "platform/base/Strings.h"
+
 namespace ui {
 namespace {
 
@@ -23,17 +25,6 @@ constexpr std::array<std::pair<std::string_view, Key>, 14> kKeyNames{{
     {"Page_Down", Key::PageDown},
 }};
 
-bool equalsIgnoringCase(std::string_view a, std::string_view b) {
-    if (a.size() != b.size()) return false;
-    for (std::size_t i = 0; i < a.size(); ++i) {
-        char x = a[i], y = b[i];
-        if (x >= 'A' && x <= 'Z') x = static_cast<char>(x - 'A' + 'a');
-        if (y >= 'A' && y <= 'Z') y = static_cast<char>(y - 'A' + 'a');
-        if (x != y) return false;
-    }
-    return true;
-}
-
 }  // namespace
 
 std::optional<KeyEvent> parseKeyName(std::string_view name) {
@@ -42,16 +33,17 @@ std::optional<KeyEvent> parseKeyName(std::string_view name) {
     for (std::size_t plus = name.find('+'); plus != std::string_view::npos && plus + 1 < name.size();
          plus = name.find('+')) {
         const auto modifier = name.substr(0, plus);
-        if (equalsIgnoringCase(modifier, "shift")) event.shift = true;
-        else if (equalsIgnoringCase(modifier, "ctrl") || equalsIgnoringCase(modifier, "control")) event.ctrl = true;
-        else if (equalsIgnoringCase(modifier, "alt")) event.alt = true;
+        if (base::equalsIgnoringASCIICase(modifier, "shift")) event.shift = true;
+        else if (base::equalsIgnoringASCIICase(modifier, "ctrl") || base::equalsIgnoringASCIICase(modifier, "control"))
+            event.ctrl = true;
+        else if (base::equalsIgnoringASCIICase(modifier, "alt")) event.alt = true;
         else return std::nullopt;
         name.remove_prefix(plus + 1);
     }
     if (name.size() == 1) {
         char c = name[0];
-        if (c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
-        if (c < 'a' || c > 'z') return std::nullopt;
+        c = base::toLowerASCII(c);
+        if (!base::isASCIILower(c)) return std::nullopt;
         event.key = Key::Letter;
         event.letter = c;
         return event;

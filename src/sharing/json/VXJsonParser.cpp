@@ -5,19 +5,14 @@
 #include <cstring>
 
 #include "platform/base/Format.h"
+#include "platform/base/Strings.h"
 #include "platform/base/UTF8.h"
 #include "sharing/json/VXJsonNumbers.h"
 
 namespace {
 
-bool isDigit(unsigned char c) { return c >= '0' && c <= '9'; }
-
-int hexValue(unsigned char c) {
-    if (c >= '0' && c <= '9') return c - '0';
-    if (c >= 'a' && c <= 'f') return c - 'a' + 10;
-    if (c >= 'A' && c <= 'F') return c - 'A' + 10;
-    return -1;
-}
+bool isDigit(unsigned char c) { return base::isASCIIDigit(static_cast<char>(c)); }
+int hexValue(unsigned char c) { return base::hexDigitValue(static_cast<char>(c)); }
 
 // The length of the well-formed UTF-8 sequence at p (lead byte >= 0x80), or 0
 // when it is malformed: overlong, a surrogate, above U+10FFFF or cut short.

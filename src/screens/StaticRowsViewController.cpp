@@ -53,11 +53,5 @@ void StaticRowsViewController::didSelectRowAtIndexPath(ui::TableView& tableView,
 }
 
 bool StaticRowsViewController::pushScreen(const std::shared_ptr<ui::ViewController>& controller) {
-    auto nav = navigationController();
-    if (!nav || !controller) return false;
-    const auto& stack = nav->viewControllers();
-    if (std::find(stack.begin(), stack.end(), controller) != stack.end()) return false;
-    if (nav->topViewController() != shared_from_this()) return false;
-    nav->pushViewController(controller, true);
-    return true;
+    return ui::pushFromTop(*this, controller);
 }

@@ -669,4 +669,14 @@ void NavigationController::transition(std::shared_ptr<ViewController> from, std:
     }
 }
 
+bool pushFromTop(ViewController& from, const std::shared_ptr<ViewController>& controller) {
+    auto nav = from.navigationController();
+    if (!nav || !controller) return false;
+    const auto& stack = nav->viewControllers();
+    if (std::find(stack.begin(), stack.end(), controller) != stack.end()) return false;
+    if (nav->topViewController() != from.shared_from_this()) return false;
+    nav->pushViewController(controller, true);
+    return true;
+}
+
 }  // namespace ui

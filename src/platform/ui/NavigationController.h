@@ -264,4 +264,10 @@ private:
     std::vector<std::function<void()>> pending_;
 };
 
+// Pushes controller, animated, onto the stack of from's navigation
+// controller when from is the screen in front and controller is not on the
+// stack yet: a second tap while a screen slides in, or a tap meant for a
+// screen already left, pushes nothing. Answers whether it pushed.
+bool pushFromTop(ViewController& from, const std::shared_ptr<ViewController>& controller);
+
 }  // namespace ui

@@ -483,4 +483,16 @@ bool isClassAvailable(const std::string& name) {
 
 void registerAvailableClass(const std::string& name) { availableClasses().insert(name); }
 
+void observeKeyboard(const void* observer, std::function<void(bool showing)> changed) {
+    auto& center = base::NotificationCenter::defaultCenter();
+    center.addObserver(observer, KeyboardWillShowNotification, nullptr,
+                       [changed](const base::Notification&) { changed(true); });
+    center.addObserver(observer, KeyboardWillHideNotification, nullptr,
+                       [changed](const base::Notification&) { changed(false); });
+    for (const char* name : {TextFieldTextDidBeginEditingNotification, TextViewTextDidBeginEditingNotification})
+        center.addObserver(observer, name, nullptr, [changed](const base::Notification&) {
+            if (Application::sharedApplication().isKeyboardVisible()) changed(true);
+        });
+}
+
 }  // namespace ui

@@ -392,4 +392,11 @@ private:
 bool isClassAvailable(const std::string& name);
 void registerAvailableClass(const std::string& name);
 
+// Calls changed(true) when the on-screen keyboard comes up and whenever
+// another text input starts editing while it is up (the keyboard stays up
+// from field to field, and the one to make room for moves), and
+// changed(false) when it goes down. observer is the owner the notification
+// center's removeObserver takes.
+void observeKeyboard(const void* observer, std::function<void(bool showing)> changed);
+
 }  // namespace ui

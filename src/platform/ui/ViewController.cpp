@@ -361,15 +361,7 @@ void TableViewController::viewWillAppear(bool animated) {
     ViewController::viewWillAppear(animated);
     auto& center = base::NotificationCenter::defaultCenter();
     center.removeObserver(this);
-    center.addObserver(this, KeyboardWillShowNotification, nullptr,
-                       [this](const base::Notification&) { keyboardChanged(true); });
-    center.addObserver(this, KeyboardWillHideNotification, nullptr,
-                       [this](const base::Notification&) { keyboardChanged(false); });
-    // Moving from field to field keeps the keyboard up: follow the field.
-    for (const char* name : {TextFieldTextDidBeginEditingNotification, TextViewTextDidBeginEditingNotification})
-        center.addObserver(this, name, nullptr, [this](const base::Notification&) {
-            if (Application::sharedApplication().isKeyboardVisible()) keyboardChanged(true);
-        });
+    observeKeyboard(this, [this](bool showing) { keyboardChanged(showing); });
     if (Application::sharedApplication().isKeyboardVisible()) keyboardChanged(true);
     auto table = tableView();
     if (!table) return;

@@ -295,15 +295,7 @@ void WebView::willMoveToWindow(Window* newWindow) {
     auto& center = base::NotificationCenter::defaultCenter();
     center.removeObserver(this);
     if (newWindow) {
-        center.addObserver(this, KeyboardWillShowNotification, nullptr,
-                           [this](const base::Notification&) { keyboardChanged(true); });
-        center.addObserver(this, KeyboardWillHideNotification, nullptr,
-                           [this](const base::Notification&) { keyboardChanged(false); });
-        // Moving from field to field keeps the keyboard up: follow the field.
-        for (const char* name : {TextFieldTextDidBeginEditingNotification, TextViewTextDidBeginEditingNotification})
-            center.addObserver(this, name, nullptr, [this](const base::Notification&) {
-                if (Application::sharedApplication().isKeyboardVisible()) keyboardChanged(true);
-            });
+        observeKeyboard(this, [this](bool showing) { keyboardChanged(showing); });
     }
     View::willMoveToWindow(newWindow);
 }

@@ -1,11 +1,9 @@
 #include "platform/gfx/Context.h"
 
-#include <cairo-pdf.h>
 #include <cairo.h>
 
 #include <algorithm>
 #include <cmath>
-#include <cstdio>
 #include <cstring>
 #include <utility>
 
@@ -96,16 +94,6 @@ std::vector<Context*>& contextStack() {
 struct Context::PathPen : SafePath {
     using SafePath::SafePath;
 };
-
-std::string RecordedOperation::text() const {
-    std::string s = name + "(";
-    char buf[64];
-    for (std::size_t i = 0; i < args.size(); ++i) {
-        std::snprintf(buf, sizeof buf, "%s%g", i ? ", " : "", double(args[i]));
-        s += buf;
-    }
-    return s + ")";
-}
 
 // ---- Context
 
@@ -1067,135 +1055,6 @@ void Context::paintWithEffects(const std::function<void(cairo_t*)>& draw, const 
         drawShadow(cr(), deviceBounds, params, draw);
     }
     draw(cr());
-}
-
-// ---- Image contexts
-
-namespace {
-
-// A new cairo context over a new surface; the context holds the only
-// reference to the surface.
-CairoContextHandle createOver(SurfaceHandle surface) { return CairoContextHandle(cairo_create(surface.get())); }
-
-// A reference of its own to the surface the context draws into.
-SurfaceHandle targetOf(const Context& context) { return SurfaceHandle::reference(cairo_get_target(context.cairo())); }
-
-// The pixels of an image context of `size` points at `scale`.
-std::pair<int, int> imagePixels(Size size, Float scale) {
-    if (!(std::isfinite(scale) && scale > 0)) scale = 1;
-    double w = std::isfinite(size.width) ? std::max<Float>(0, size.width) : 0;
-    double h = std::isfinite(size.height) ? std::max<Float>(0, size.height) : 0;
-    int pw = int(std::min(32767.0, std::ceil(w * scale - 1e-4)));
-    int ph = int(std::min(32767.0, std::ceil(h * scale - 1e-4)));
-    return {std::max(pw, 0), std::max(ph, 0)};
-}
-
-SurfaceHandle makeImageSurface(Size size, Float scale) {
-    auto [pw, ph] = imagePixels(size, scale);
-    return SurfaceHandle(cairo_image_surface_create(CAIRO_FORMAT_ARGB32, pw, ph));
-}
-
-cairo_status_t appendToVector(void* closure, const unsigned char* data, unsigned int length) {
-    auto* out = static_cast<std::vector<std::uint8_t>*>(closure);
-    out->insert(out->end(), data, data + length);
-    return CAIRO_STATUS_SUCCESS;
-}
-
-}  // namespace
-
-ImageContext::ImageContext(Size size, Float scale, YAxis axis)
-    : Context(createOver(makeImageSurface(size, scale)), scale, axis, size.height),
-      surface_(targetOf(*this)),
-      size_(size) {}
-
-std::shared_ptr<Image> ImageContext::image() {
-    cairo_surface_flush(surface_.get());
-    return Image::fromSurface(surface_.get(), deviceScale());
-}
-
-std::shared_ptr<Image> ImageContext::drawnOnFirstUse(Size size, Float scale, std::function<void(Context&)> draw) {
-    auto [pw, ph] = imagePixels(size, scale);
-    if (!(std::isfinite(scale) && scale > 0)) scale = 1;
-    return Image::deferred(pw, ph, scale, [size, scale, draw = std::move(draw)] {
-        ImageContext context(size, scale);
-        draw(context);
-        cairo_surface_flush(context.surface());
-        // The context's own surface becomes the image's: nothing draws into
-        // it once the context is gone.
-        return SurfaceHandle::reference(context.surface());
-    });
-}
-
-// ---- PDF contexts
-
-namespace {
-CairoContextHandle createPDF(Rect mediaBox, std::vector<std::uint8_t>* out) {
-    double w = std::isfinite(mediaBox.width()) ? std::max<Float>(1, std::fabs(mediaBox.width())) : 1;
-    double h = std::isfinite(mediaBox.height()) ? std::max<Float>(1, std::fabs(mediaBox.height())) : 1;
-    return createOver(SurfaceHandle(cairo_pdf_surface_create_for_stream(appendToVector, out, w, h)));
-}
-}  // namespace
-
-PDFContext::PDFContext(Rect mediaBox)
-    : Context(createPDF(mediaBox, &data_), 1, YAxis::Up,
-              std::isfinite(mediaBox.height()) ? std::max<Float>(1, std::fabs(mediaBox.height())) : 1),
-      surface_(targetOf(*this)),
-      mediaBox_(mediaBox) {}
-
-PDFContext::~PDFContext() { close(); }
-
-void PDFContext::beginPage() {
-    if (closed_) return;
-    if (inPage_) endPage();
-    Context::beginPage();
-    inPage_ = true;
-}
-
-void PDFContext::endPage() {
-    if (closed_) return;
-    Context::endPage();
-    cairo_show_page(cairo());
-    inPage_ = false;
-}
-
-void PDFContext::close() {
-    if (closed_) return;
-    if (inPage_) endPage();
-    cairo_surface_finish(surface_.get());
-    closed_ = true;
-}
-
-const std::vector<std::uint8_t>& PDFContext::data() {
-    close();
-    return data_;
-}
-
-// ---- Recording contexts
-
-RecordingContext::RecordingContext(Size size, Float scale, YAxis axis)
-    : Context(createOver(makeImageSurface(size, scale)), scale, axis, size.height), surface_(targetOf(*this)) {
-    setRecording(&ops_);
-}
-
-RecordingContext::~RecordingContext() { setRecording(nullptr); }
-
-std::vector<std::string> RecordingContext::operationTexts() const {
-    std::vector<std::string> out;
-    for (const RecordedOperation& op : ops_) out.push_back(op.text());
-    return out;
-}
-
-// ---- Off-screen layers
-
-OffscreenLayer::OffscreenLayer(cairo_surface_t* similarTo, Size size, Float scale, YAxis axis)
-    : size_(size), scale_(scale > 0 ? scale : 1) {
-    int pw = std::max(1, int(std::ceil(size.width * scale_)));
-    int ph = std::max(1, int(std::ceil(size.height * scale_)));
-    surface_ = SurfaceHandle(cairo_surface_create_similar(similarTo, CAIRO_CONTENT_COLOR_ALPHA, pw, ph));
-    // A y-up layer flips about its whole pixel height, which is what
-    // drawLayer() maps onto the rectangle's height.
-    context_ =
-        std::make_unique<Context>(CairoContextHandle(cairo_create(surface_.get())), scale_, axis, Float(ph) / scale_);
 }
 
 // ---- The current context stack

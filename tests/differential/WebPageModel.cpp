@@ -1,10 +1,10 @@
-// Prints the page model of each page it is given as one JSON line, for the
-// differential test that checks the page reader against an independent HTML
-// parser (webpage_differential.py).
+// differential_tool's "webpage" command: prints the page model of each page
+// it is given as one JSON line, for the differential test that checks the
+// page reader against an independent HTML parser (webpage_differential.py).
 //
 // Standard input holds records, each a line "<kind> <length>" and that many
 // bytes: "page" (a page, read against the base address given as the first
-// argument) or "resolve" (an address, answered as WebPage::resolve makes it
+// argument after the command) or "resolve" (an address, answered as WebPage::resolve makes it
 // against that base, so the script can compare the addresses a page writes).
 // Each page is read twice, at once and in slices of a few bytes, and the
 // line says whether both readings agree.
@@ -12,6 +12,7 @@
 #include <iostream>
 #include <string>
 
+#include "DifferentialTool.h"
 #include "platform/ui/WebPage.h"
 
 namespace {
@@ -76,26 +77,21 @@ std::string model(const ui::WebPage& page) {
 
 }  // namespace
 
-int main(int argc, char** argv) {
-    if (argc != 2) {
-        std::cerr << "Usage: webpage_model BASE_URL < records\n";
-        return 2;
-    }
-    const std::string base = argv[1];
+int webpageModel(const std::string& base) {
     std::ios::sync_with_stdio(false);
     std::string header;
     std::size_t count = 0;
     while (std::getline(std::cin, header)) {
         const auto space = header.find(' ');
         if (space == std::string::npos) {
-            std::cerr << "webpage_model: a record must start with \"<kind> <length>\"\n";
+            std::cerr << "differential_tool webpage: a record must start with \"<kind> <length>\"\n";
             return 2;
         }
         const std::string kind = header.substr(0, space);
         const std::size_t length = std::stoul(header.substr(space + 1));
         std::string body(length, '\0');
         if (!std::cin.read(body.data(), static_cast<std::streamsize>(length))) {
-            std::cerr << "webpage_model: record " << count << " is cut short\n";
+            std::cerr << "differential_tool webpage: record " << count << " is cut short\n";
             return 2;
         }
         ++count;
@@ -111,7 +107,7 @@ int main(int argc, char** argv) {
             const std::string sliced = model(reader.take());
             std::cout << "{\"model\":" << whole << ",\"sliced_same\":" << boolean(whole == sliced) << "}\n";
         } else {
-            std::cerr << "webpage_model: unknown record kind " << kind << "\n";
+            std::cerr << "differential_tool webpage: unknown record kind " << kind << "\n";
             return 2;
         }
     }

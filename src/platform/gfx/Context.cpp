@@ -7,7 +7,6 @@
 #include <cstring>
 #include <utility>
 
-#include "platform/gfx/ContextState.h"
 #include "platform/gfx/Image.h"
 #include "platform/gfx/SafePath.h"
 #include "platform/gfx/Shadow.h"
@@ -55,7 +54,7 @@ Context::Context(cairo_t* cr, Float scale, YAxis axis, Float heightInPoints)
     : Context(CairoContextHandle::reference(cr), scale, axis, heightInPoints) {}
 
 Context::Context(CairoContextHandle cr, Float scale, YAxis axis, Float heightInPoints)
-    : cr_(std::move(cr)), pen_(std::make_unique<PathPen>(cr_.get())) {
+    : cr_(std::move(cr)), pen_(std::make_unique<SafePath>(cr_.get())) {
     states_.emplace_back();
     resetRoot(scale, axis, heightInPoints);
 }

@@ -5,7 +5,6 @@
 #include <cmath>
 
 #include "platform/gfx/Context.h"
-#include "platform/gfx/ContextState.h"
 #include "platform/gfx/SafePath.h"
 
 namespace gfx {

@@ -1,16 +1,24 @@
 # The front door: `make run` and `make test` install what is missing,
 # configure, build, and then run the program or the whole test suite.
+# `make build` (and `make`) only builds: it names the packages that are
+# missing instead of installing them (`make deps` installs them).
 JOBS ?= $(shell nproc)
 
-.PHONY: all deps configure build program run test asan format-check tidy-check lint clang fuzz bench install uninstall clean
+.PHONY: all deps check-deps configure build program run test asan format-check tidy-check lint clang fuzz bench install uninstall clean
 
 all: build
 
 deps:
 	@scripts/install-deps
 
-configure: deps
-	@cmake --preset default >/dev/null
+check-deps:
+	@scripts/install-deps --check
+
+# CMake runs once, when the build folder has no build files yet, and its
+# output shows; after that the build reruns it by itself whenever a
+# CMakeLists.txt changes or a source file is added or removed.
+configure: check-deps
+	@[ -f build/build.ninja ] || cmake --preset default
 
 build: configure
 	@cmake --build build -j $(JOBS)
@@ -22,8 +30,10 @@ program: configure
 
 # Without a display the program says so in one line and exits with status
 # 2; "make run" then ends quietly after that line (no error line of make's
-# own). Any other failure of the program fails make.
-run: program
+# own). Any other failure of the program fails make. It installs what is
+# missing first, as "make test" does.
+run: deps
+	@$(MAKE) --no-print-directory program
 	@status=0; ./build/bin/tolvek || status=$$?; \
 	if [ $$status -ne 0 ] && [ $$status -ne 2 ]; then exit $$status; fi
 
@@ -39,16 +49,20 @@ install: program
 	DESTDIR="$(DESTDIR)" cmake --install build --prefix "$(PREFIX)" --strip
 
 uninstall:
-	@DESTDIR="$(DESTDIR)" cmake -DPREFIX="$(PREFIX)" -DFILES=build/installed-files.txt -P resources/desktop/uninstall.cmake
+	@DESTDIR="$(DESTDIR)" cmake -DPREFIX="$(PREFIX)" -DFILES=build/installed-files.txt \
+	  -DTOLVEK_BINDIR="$$(sed -n 's/^CMAKE_INSTALL_BINDIR:PATH=//p' build/CMakeCache.txt 2>/dev/null)" \
+	  -DTOLVEK_DATADIR="$$(sed -n 's/^CMAKE_INSTALL_DATADIR:PATH=//p' build/CMakeCache.txt 2>/dev/null)" \
+	  -P resources/desktop/uninstall.cmake
 
 # Tests run headless: the test presets in CMakePresets.json blank the
 # display and pick SDL's dummy drivers, so no display is used even when one
 # is present.
-test: build
+test: deps
+	@$(MAKE) --no-print-directory build
 	ctest --preset default -j $(JOBS)
 
-asan: deps
-	@cmake --preset asan >/dev/null
+asan: check-deps
+	@[ -f build-asan/build.ninja ] || cmake --preset asan
 	@cmake --build build-asan -j $(JOBS)
 	ctest --preset asan -j $(JOBS)
 
@@ -72,7 +86,7 @@ lint: build
 # The same code built with clang 14, to keep it portable between compilers.
 clang:
 	@scripts/install-deps clang
-	@cmake --preset clang >/dev/null
+	@[ -f build-clang/build.ninja ] || cmake --preset clang
 	@cmake --build build-clang -j $(JOBS)
 
 # The fuzz targets of tests/fuzz, built with clang's libFuzzer and run in
@@ -83,7 +97,7 @@ FUZZ_SECONDS ?= 60
 FUZZ_JOBS ?= 3
 fuzz:
 	@scripts/install-deps fuzz
-	@cmake --preset fuzz >/dev/null
+	@[ -f build-fuzz/build.ninja ] || cmake --preset fuzz
 	@cmake --build build-fuzz -j $(JOBS) --target fuzz_targets
 	@FUZZ_TARGETS="$(FUZZ_TARGETS)" scripts/run-fuzz build-fuzz $(FUZZ_SECONDS) $(FUZZ_JOBS) $(FUZZ_RUNS)
 

@@ -3,9 +3,10 @@
 # which may differ from the configured one), and lists every file installed
 # and every folder the install made, relative to the prefix, in
 # TOLVEK_INSTALLED_FILES for uninstall.cmake. Expects
-# TOLVEK_DESKTOP_TEMPLATE, TOLVEK_URL_SCHEME, TOLVEK_INSTALLED_FILES and
-# TOLVEK_MADE_FOLDERS; honours DESTDIR.
-set(TOLVEK_EXEC "${CMAKE_INSTALL_PREFIX}/bin/tolvek")
+# TOLVEK_DESKTOP_TEMPLATE, TOLVEK_URL_SCHEME, TOLVEK_INSTALLED_FILES,
+# TOLVEK_MADE_FOLDERS, and TOLVEK_BINDIR and TOLVEK_DATADIR (relative to the
+# prefix); honours DESTDIR.
+set(TOLVEK_EXEC "${CMAKE_INSTALL_PREFIX}/${TOLVEK_BINDIR}/tolvek")
 # A path with characters the Exec line would read as its own is quoted;
 # the few that would need escaping twice over are refused.
 if(TOLVEK_EXEC MATCHES "[\"`$\\]")
@@ -17,12 +18,12 @@ if(TOLVEK_EXEC MATCHES "[ \t'<>~|&;*?#()]")
 endif()
 file(READ "${TOLVEK_DESKTOP_TEMPLATE}" entry)
 string(CONFIGURE "${entry}" entry @ONLY)
-set(folder "$ENV{DESTDIR}${CMAKE_INSTALL_PREFIX}/share/applications")
+set(folder "$ENV{DESTDIR}${CMAKE_INSTALL_PREFIX}/${TOLVEK_DATADIR}/applications")
 file(MAKE_DIRECTORY "${folder}")
 message(STATUS "Installing: ${folder}/tolvek.desktop")
 file(WRITE "${folder}/tolvek.desktop" "${entry}")
 # The manifest names files as the prefix places them, without DESTDIR.
-list(APPEND CMAKE_INSTALL_MANIFEST_FILES "${CMAKE_INSTALL_PREFIX}/share/applications/tolvek.desktop")
+list(APPEND CMAKE_INSTALL_MANIFEST_FILES "${CMAKE_INSTALL_PREFIX}/${TOLVEK_DATADIR}/applications/tolvek.desktop")
 
 set(root "$ENV{DESTDIR}${CMAKE_INSTALL_PREFIX}")
 set(installed "")
@@ -37,13 +38,13 @@ list(APPEND installed ${TOLVEK_MADE_FOLDERS})
 # new URL scheme handler and the icon at once. A MIME cache that this makes
 # is the install's own, and listed with it.
 if("$ENV{DESTDIR}" STREQUAL "")
-  set(cache "share/applications/mimeinfo.cache")
+  set(cache "${TOLVEK_DATADIR}/applications/mimeinfo.cache")
   set(cache_existed FALSE)
   if(EXISTS "${root}/${cache}")
     set(cache_existed TRUE)
   endif()
   include("${CMAKE_CURRENT_LIST_DIR}/refresh-desktop.cmake")
-  tolvek_refresh_desktop("${root}")
+  tolvek_refresh_desktop("${root}/${TOLVEK_DATADIR}")
   if(NOT cache_existed AND EXISTS "${root}/${cache}")
     list(APPEND installed "${cache}")
   endif()

@@ -3,15 +3,15 @@
 # included), in TOLVEK_MADE_FOLDERS, relative to the prefix with a trailing
 # "/" ("./" for the prefix). install-entry.cmake lists them for
 # uninstall.cmake, which removes what the install made and nothing else.
-# Expects TOLVEK_INSTALL_FOLDERS (relative to the prefix) and
-# TOLVEK_RESOURCE_DIR (whose subfolders land in share/tolvek); honours
-# DESTDIR.
+# Expects TOLVEK_INSTALL_FOLDERS (relative to the prefix),
+# TOLVEK_RESOURCE_DIR (whose subfolders land in TOLVEK_DATADIR/tolvek) and
+# TOLVEK_DATADIR; honours DESTDIR.
 set(root "$ENV{DESTDIR}${CMAKE_INSTALL_PREFIX}")
 set(folders ${TOLVEK_INSTALL_FOLDERS})
 file(GLOB_RECURSE resource_folders LIST_DIRECTORIES true RELATIVE "${TOLVEK_RESOURCE_DIR}" "${TOLVEK_RESOURCE_DIR}/*")
 foreach(folder IN LISTS resource_folders)
   if(IS_DIRECTORY "${TOLVEK_RESOURCE_DIR}/${folder}")
-    list(APPEND folders "share/tolvek/${folder}")
+    list(APPEND folders "${TOLVEK_DATADIR}/tolvek/${folder}")
   endif()
 endforeach()
 

@@ -10,13 +10,23 @@
 # install's, or uninstalled already), it says so in a line or two, naming
 # the folder the install went to, touches nothing and ends without error.
 #
-#   DESTDIR=... cmake -DPREFIX=<prefix> -DFILES=<build>/installed-files.txt -P uninstall.cmake
+#   DESTDIR=... cmake -DPREFIX=<prefix> -DFILES=<build>/installed-files.txt
+#                     [-DTOLVEK_BINDIR=bin -DTOLVEK_DATADIR=share] -P uninstall.cmake
+#
+# TOLVEK_BINDIR and TOLVEK_DATADIR are the build's install folders relative
+# to the prefix (GNUInstallDirs' CMAKE_INSTALL_BINDIR and _DATADIR).
 if(NOT PREFIX)
   message(FATAL_ERROR "PREFIX is not given")
 endif()
 if(NOT FILES OR NOT EXISTS "${FILES}")
   message(FATAL_ERROR "Nothing to uninstall: the list of installed files (${FILES}) is missing; "
                       "it is written by \"make install\" from this build")
+endif()
+if(NOT TOLVEK_BINDIR)
+  set(TOLVEK_BINDIR bin)
+endif()
+if(NOT TOLVEK_DATADIR)
+  set(TOLVEK_DATADIR share)
 endif()
 set(root "$ENV{DESTDIR}${PREFIX}")
 get_filename_component(root_path "${root}" ABSOLUTE)
@@ -29,7 +39,7 @@ if(installed)
     set(same_folder TRUE)
   endif()
 endif()
-set(cache "share/applications/mimeinfo.cache")
+set(cache "${TOLVEK_DATADIR}/applications/mimeinfo.cache")
 
 # The listed files (not folders, not the cache), and how many are there now.
 set(listed 0)
@@ -41,7 +51,7 @@ foreach(relative IN LISTS installed)
     continue()
   endif()
   math(EXPR listed "${listed} + 1")
-  if(first_listed STREQUAL "" OR relative STREQUAL "bin/tolvek")
+  if(first_listed STREQUAL "" OR relative STREQUAL "${TOLVEK_BINDIR}/tolvek")
     set(first_listed "${relative}")
   endif()
   if(EXISTS "${root}/${relative}" OR IS_SYMLINK "${root}/${relative}")
@@ -120,7 +130,7 @@ function(tolvek_folder_is_empty folder result)
 endfunction()
 
 # The resources' folders, deepest first, once they are empty.
-set(resources "${root}/share/tolvek")
+set(resources "${root}/${TOLVEK_DATADIR}/tolvek")
 if(IS_DIRECTORY "${resources}")
   file(GLOB_RECURSE folders LIST_DIRECTORIES true "${resources}/*")
   list(REVERSE folders)
@@ -140,7 +150,7 @@ endif()
 # The MIME cache the install made goes once no desktop entry is left for it
 # to describe; otherwise the desktop is told what is gone.
 if(made_cache)
-  file(GLOB entries "${root}/share/applications/*.desktop")
+  file(GLOB entries "${root}/${TOLVEK_DATADIR}/applications/*.desktop")
   if(NOT entries AND EXISTS "${root}/${cache}")
     message(STATUS "Removing: ${root}/${cache}")
     file(REMOVE "${root}/${cache}")
@@ -148,7 +158,7 @@ if(made_cache)
 endif()
 if("$ENV{DESTDIR}" STREQUAL "")
   include("${CMAKE_CURRENT_LIST_DIR}/refresh-desktop.cmake")
-  tolvek_refresh_desktop("${root}")
+  tolvek_refresh_desktop("${root}/${TOLVEK_DATADIR}")
 endif()
 
 # The folders the install made, deepest first (a folder sorts before the

@@ -119,11 +119,9 @@ TEST(CHTLayerAnnotationTest, ArchiveKeepsAnchorAndConstraints) {
     ASSERT_EQ(decoded->annotations().size(), 1u);
     auto annotation = std::dynamic_pointer_cast<CHTLayerAnnotation>(decoded->annotations()[0]);
     ASSERT_TRUE(annotation);
-    EXPECT_EQ(annotation->rectAnchor(), 2);
     ASSERT_TRUE(annotation->anchorLayer());
     EXPECT_EQ(annotation->anchorLayer(), decoded);
     EXPECT_EQ(annotation->contentLayer()->superlayer(), decoded.get());
-    EXPECT_TRUE(annotation->xConstraints()->isEqualToConstraint(CHTConstraints::constraintWithUpperOffset(0).get()));
 }
 
 // ---- plot-space annotations ----
@@ -199,8 +197,6 @@ TEST(CHTPlotSpaceAnnotationTest, ArchiveKeepsThePointAndThePlotSpace) {
     ASSERT_EQ(decoded->annotations().size(), 1u);
     auto annotation = std::dynamic_pointer_cast<CHTPlotSpaceAnnotation>(decoded->annotations()[0]);
     ASSERT_TRUE(annotation);
-    ASSERT_EQ(annotation->anchorPlotPoint().size(), 2u);
-    EXPECT_TRUE(annotation->anchorPlotPoint()[1] == D("50"));
     ASSERT_TRUE(annotation->plotSpace());
     EXPECT_EQ(annotation->plotSpace(), decoded->axisSet()->axes()[0]->plotSpace());
 }

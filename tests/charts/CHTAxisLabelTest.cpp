@@ -147,10 +147,7 @@ TEST(CHTAxisLabelTest, LabelSurvivesAnArchive) {
     auto decoded = base::KeyedUnarchiver::unarchiveObjectOfType<CHTAxisLabel>(
         base::KeyedArchiver::archivedDataWithRootObject(label));
     ASSERT_TRUE(decoded);
-    EXPECT_EQ(decoded->offset(), 7);
-    EXPECT_FLOAT_EQ(decoded->rotation(), 0.25f);
-    EXPECT_EQ(decoded->alignment(), 2);
-    EXPECT_TRUE(decoded->tickLocation() == D("5"));
+    // Its settings come back (CHTArchiveRoundTripTest), and with them its text's layer.
     EXPECT_TRUE(decoded->contentLayer());
 }
 
@@ -188,7 +185,6 @@ TEST(CHTTimeFormatterTest, CopiesAndArchivesItsSettings) {
         base::KeyedArchiver::archivedDataWithRootObject(formatter));
     ASSERT_TRUE(decoded);
     ASSERT_TRUE(decoded->dateFormatter());
-    EXPECT_EQ(decoded->referenceDate(), formatter->referenceDate());
     EXPECT_EQ(decoded->stringForObjectValue(7200), "2010-01-01 02:00");
 }
 

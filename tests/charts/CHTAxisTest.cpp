@@ -23,196 +23,54 @@ using charttest::XYChart;
 
 namespace {
 
-// ---- generators ----
-
-struct GeneratorCase {
-    std::string name;
-    int policy;
-    const char* location;
-    const char* length;
-    const char* interval;
-    const char* origin;
-    unsigned minorTicks;
-    unsigned preferred;
-    int scaleType;
-    std::vector<double> majors;
-    std::vector<double> minors;
-};
-
-class GeneratorTest : public testing::TestWithParam<GeneratorCase> {};
-
-TEST_P(GeneratorTest, GeneratesTheExpectedLocations) {
-    const auto& c = GetParam();
+// The axis hands its visible range and its settings to the tick function of
+// its labelling policy and keeps what it returns (the tables of locations
+// are tested on the functions, in CHTTickGenerationTest); a generation that
+// gives nothing leaves the axis labelled, without labels.
+TEST(CHTAxisTest, RelabelKeepsWhatTheTickFunctionOfItsPolicyGives) {
+    struct Case {
+        int policy;
+        int scaleType;
+        const char* location;
+        const char* length;
+        CHTTickLocations (*generate)(const CHTPlotRange&, const CHTTickPolicy&);
+    };
+    const Case cases[] = {
+        {CHTAxisLabelingPolicyFixedInterval, CHTScaleTypeLinear, "0", "11", CHTFixedIntervalTickLocations},
+        {CHTAxisLabelingPolicyAutomatic, CHTScaleTypeLinear, "0", "10", CHTAutomaticTickLocations},
+        {CHTAxisLabelingPolicyAutomatic, CHTScaleTypeLog, "1", "99", CHTAutomaticTickLocations},
+        {CHTAxisLabelingPolicyEqualDivisions, CHTScaleTypeLinear, "0", "8", CHTEqualDivisionTickLocations}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.policy);
+        XYChart chart;
+        chart.space->setXScaleType(c.scaleType);
+        chart.space->setXRange(R(c.location, c.length));
+        auto& axis = *chart.x;
+        axis.setLabelingPolicy(c.policy);
+        axis.setMajorIntervalLength(D("2"));
+        axis.setLabelingOrigin(D("1"));
+        axis.setMinorTicksPerInterval(1);
+        axis.setPreferredNumberOfMajorTicks(5);
+        axis.relabel();
+        CHTTickPolicy policy;
+        policy.majorIntervalLength = D("2");
+        policy.labelingOrigin = D("1");
+        policy.minorTicksPerInterval = 1;
+        policy.preferredNumberOfMajorTicks = 5;
+        policy.scaleType = c.scaleType;
+        const CHTTickLocations ticks = c.generate(*R(c.location, c.length), policy);
+        ASSERT_FALSE(ticks.major.empty());
+        EXPECT_EQ(axis.majorTickLocations(), ticks.major);
+        EXPECT_EQ(axis.minorTickLocations(), ticks.minor);
+        EXPECT_EQ(axis.axisLabels().size(), ticks.major.size());
+    }
     XYChart chart;
-    chart.space->setXScaleType(c.scaleType);
-    chart.space->setXRange(R(c.location, c.length));
-    auto& axis = *chart.x;
-    axis.setLabelingPolicy(c.policy);
-    axis.setMajorIntervalLength(D(c.interval));
-    axis.setLabelingOrigin(D(c.origin));
-    axis.setMinorTicksPerInterval(c.minorTicks);
-    axis.setPreferredNumberOfMajorTicks(c.preferred);
-    axis.relabel();
-    std::vector<double> majors = values(axis.majorTickLocations()), minors = values(axis.minorTickLocations());
-    ASSERT_EQ(majors.size(), c.majors.size()) << testing::PrintToString(majors);
-    for (std::size_t i = 0; i < majors.size(); ++i) EXPECT_NEAR(majors[i], c.majors[i], 1e-9);
-    ASSERT_EQ(minors.size(), c.minors.size()) << testing::PrintToString(minors);
-    for (std::size_t i = 0; i < minors.size(); ++i) EXPECT_NEAR(minors[i], c.minors[i], 1e-9);
-    // No minor tick ever stands on a major one.
-    for (double m : minors)
-        for (double M : majors) EXPECT_GT(std::fabs(m - M), 1e-12);
-}
-
-INSTANTIATE_TEST_SUITE_P(
-    Policies, GeneratorTest,
-    testing::Values(
-        GeneratorCase{"FixedHalfOverMinusOneToZero",
-                      2,
-                      "-1",
-                      "1",
-                      "0.5",
-                      "0",
-                      4,
-                      0,
-                      0,
-                      {-1, -0.5, 0},
-                      {-0.9, -0.8, -0.7, -0.6, -0.4, -0.3, -0.2, -0.1}},
-        GeneratorCase{
-            "FixedTwoOverZeroToEleven", 2, "0", "11", "2", "0", 1, 0, 0, {0, 2, 4, 6, 8, 10}, {1, 3, 5, 7, 9, 11}},
-        GeneratorCase{"FixedTwoFromOriginOne", 2, "0", "6", "2", "1", 1, 0, 0, {1, 3, 5}, {0, 2, 4, 6}},
-        GeneratorCase{"FixedZeroInterval", 2, "0", "10", "0", "0", 1, 0, 0, {}, {}},
-        GeneratorCase{"FixedNegativeInterval", 2, "0", "10", "-1", "0", 1, 0, 0, {}, {}},
-        GeneratorCase{"FixedOverDescendingRange", 2, "10", "-4", "2", "0", 0, 0, 0, {6, 8, 10}, {}},
-        GeneratorCase{"AutoZeroPreferred", 3, "0", "10", "1", "0", 0, 0, 0, {0, 2, 4, 6, 8, 10}, {}},
-        GeneratorCase{"AutoOneMinor", 3, "0", "10", "1", "0", 1, 0, 0, {0, 2, 4, 6, 8, 10}, {1, 3, 5, 7, 9}},
-        GeneratorCase{"AutoOnePreferredIsTwo", 3, "0", "10", "1", "0", 0, 1, 0, {0, 10}, {}},
-        GeneratorCase{"AutoLogReachingZero", 3, "0", "100", "1", "0", 1, 0, 1, {}, {}},
-        GeneratorCase{"AutoLogOneToHundred", 3, "1", "99", "1", "0", 1, 0, 1, {1, 10, 100}, {6, 60}},
-        GeneratorCase{"AutoZeroLength", 3, "5", "0", "1", "0", 1, 0, 0, {}, {}},
-        GeneratorCase{"EqualFiveOverZeroToEight", 4, "0", "8", "1", "0", 0, 5, 0, {0, 2, 4, 6, 8}, {}},
-        GeneratorCase{"EqualNoneAskedGivesEnds", 4, "0", "8", "1", "0", 0, 0, 0, {0, 8}, {}},
-        GeneratorCase{"EqualWithMinors", 4, "0", "8", "1", "0", 1, 3, 0, {0, 4, 8}, {2, 6}},
-        GeneratorCase{"EqualZeroLength", 4, "3", "0", "1", "0", 1, 5, 0, {}, {}},
-        // Ends that lie on a limit in decimals but not in binary (0.7 + 0.1 is
-        // 0.7999999999999999 in doubles; 1000 - 999.9 is 0.10000000000002274),
-        // or that a 38-digit third overshoots (5 / 3 three times), are kept.
-        GeneratorCase{"AutoKeepsTheEndOfPointSevenPlusPointOne",
-                      3,
-                      "0.7",
-                      "0.1",
-                      "1",
-                      "0",
-                      0,
-                      0,
-                      0,
-                      {0.7, 0.72, 0.74, 0.76, 0.78, 0.8},
-                      {}},
-        GeneratorCase{"AutoLogKeepsTheStartOfADescendingRange",
-                      3,
-                      "1000",
-                      "-999.9",
-                      "1",
-                      "0",
-                      0,
-                      0,
-                      1,
-                      {0.1, 1, 10, 100, 1000},
-                      {}},
-        GeneratorCase{"EqualKeepsTheEndOfThirds", 4, "0", "5", "1", "0", 0, 4, 0, {0, 5.0 / 3, 10.0 / 3, 5}, {}}),
-    [](const testing::TestParamInfo<GeneratorCase>& info) { return info.param.name; });
-
-// Each of these once looped for ever or made millions of ticks; each now
-// ends with a bounded or an empty set.
-struct TerminationCase {
-    std::string name;
-    int policy;
-    const char* location;
-    const char* length;
-    const char* interval;
-    unsigned minorTicks;
-    unsigned preferred;
-    int scaleType;
-    std::size_t maxMajors;
-};
-
-class TerminationTest : public testing::TestWithParam<TerminationCase> {};
-
-TEST_P(TerminationTest, EndsBounded) {
-    const auto& c = GetParam();
-    XYChart chart;
-    chart.space->setYScaleType(c.scaleType);
-    chart.space->setYRange(R(c.location, c.length));
-    auto& axis = *chart.y;
-    axis.setLabelingPolicy(c.policy);
-    axis.setMajorIntervalLength(D(c.interval));
-    axis.setMinorTicksPerInterval(c.minorTicks);
-    axis.setPreferredNumberOfMajorTicks(c.preferred);
-    axis.relabel();
-    EXPECT_LE(axis.majorTickLocations().size(), c.maxMajors);
-    EXPECT_LE(axis.majorTickLocations().size() + axis.minorTickLocations().size(), kCHTMaximumTickLocations);
-    EXPECT_FALSE(axis.needsRelabel());
-    EXPECT_LE(axis.axisLabels().size(), c.maxMajors);
-}
-
-INSTANTIATE_TEST_SUITE_P(
-    Faults, TerminationTest,
-    testing::Values(TerminationCase{"NaNBound", 2, "NaN", "10", "1", 1, 0, 0, 0},
-                    TerminationCase{"NaNLength", 4, "0", "NaN", "1", 1, 5, 0, 0},
-                    TerminationCase{"NaNInterval", 2, "0", "10", "NaN", 1, 0, 0, 0},
-                    TerminationCase{"StepTooSmallToGrow", 2, "1000000000000000000000000000000", "1", "0.0000000001", 1,
-                                    0, 0, 1},
-                    TerminationCase{"LogShorterThanOne", 3, "1", "0.5", "1", 1, 0, 1, 2},
-                    TerminationCase{"LogTinyRange", 3, "0.001", "0.0001", "1", 9, 0, 1, 2},
-                    TerminationCase{"HugeLoggedDay", 2, "0", "99999999", "1", 1, 0, 0, 0},
-                    // The 11 majors fit: only the minor ticks are dropped.
-                    TerminationCase{"HugeMinorCount", 2, "0", "100", "10", 4000000000u, 0, 0, 11},
-                    TerminationCase{"HugePreferredEqual", 4, "0", "100", "1", 0, 4000000000u, 0, 0},
-                    TerminationCase{"HugePreferredAuto", 3, "0", "100", "1", 0, 4000000000u, 0, 0}),
-    [](const testing::TestParamInfo<TerminationCase>& info) { return info.param.name; });
-
-TEST(CHTAxisTest, EndTicksStandExactlyOnTheDecimalLimits) {
-    XYChart chart;
-    chart.space->setXRange(R("0.7", "0.1"));
-    chart.x->setLabelingPolicy(CHTAxisLabelingPolicyAutomatic);
-    chart.x->relabel();
-    EXPECT_TRUE(chart.x->majorTickLocations().count(D("0.7")));
-    EXPECT_TRUE(chart.x->majorTickLocations().count(D("0.8")));
-    chart.space->setXRange(R("0", "5"));
-    chart.x->setLabelingPolicy(CHTAxisLabelingPolicyEqualDivisions);
-    chart.x->setPreferredNumberOfMajorTicks(4);
-    chart.x->relabel();
-    EXPECT_TRUE(chart.x->majorTickLocations().count(D("5")));
-}
-
-TEST(CHTAxisTest, TooManyTicksInAllDropOnlyTheMinorTicks) {
-    // 501 majors fit their cap; with 99 minors each the ticks in all do not.
-    XYChart chart;
-    chart.space->setXRange(R("0", "500"));
-    auto& axis = *chart.x;
-    axis.setMajorIntervalLength(D("1"));
-    axis.setMinorTicksPerInterval(99);
-    axis.relabel();
-    EXPECT_EQ(axis.majorTickLocations().size(), 501u);
-    EXPECT_TRUE(axis.minorTickLocations().empty());
-
-    axis.setLabelingPolicy(CHTAxisLabelingPolicyEqualDivisions);
-    axis.setPreferredNumberOfMajorTicks(501);
-    axis.relabel();
-    EXPECT_EQ(axis.majorTickLocations().size(), 501u);
-    EXPECT_TRUE(axis.minorTickLocations().empty());
-
-    // Automatic: an interval of 100 gives 6 majors, and 5 intervals of 1999
-    // minors make 10,001 ticks.
-    axis.setLabelingPolicy(CHTAxisLabelingPolicyAutomatic);
-    axis.setPreferredNumberOfMajorTicks(5);
-    axis.setMinorTicksPerInterval(1999);
-    axis.relabel();
-    EXPECT_EQ(values(axis.majorTickLocations()), (std::vector<double>{0, 100, 200, 300, 400, 500}));
-    EXPECT_TRUE(axis.minorTickLocations().empty());
-    // One fewer minor per interval fits: all 9,990 are there.
-    axis.setMinorTicksPerInterval(1998);
-    axis.relabel();
-    EXPECT_EQ(axis.minorTickLocations().size(), 5u * 1998u);
+    chart.space->setYRange(R("NaN", "10"));
+    chart.y->setLabelingPolicy(CHTAxisLabelingPolicyFixedInterval);
+    chart.y->relabel();
+    EXPECT_TRUE(chart.y->majorTickLocations().empty());
+    EXPECT_FALSE(chart.y->needsRelabel());
+    EXPECT_TRUE(chart.y->axisLabels().empty());
 }
 
 TEST(CHTAxisTest, NiceNumRoundsToOneTwoFiveOrTen) {

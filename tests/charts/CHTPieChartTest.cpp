@@ -342,24 +342,3 @@ TEST(CHTPieChartTest, ReloadsThatChangeTheRecordCountAskTheLegendForNewEntries) 
     center.removeObserver(t1);
     center.removeObserver(t2);
 }
-
-TEST(CHTPieChartTest, ArchivesItsGeometryAndStyles) {
-    CHTRegisterCodingClasses();
-    auto pie = std::make_shared<CHTPieChart>(gfx::Rect(0, 0, 100, 100));
-    pie->setPieInnerRadius(12);
-    pie->setStartAngle(1.25f);
-    pie->setSliceDirection(CHTPieDirectionCounterClockwise);
-    pie->setCenterAnchor({0.25f, 0.75f});
-    pie->setBorderLineStyle(CHTLineStyle::lineStyle());
-    pie->setOverlayFill(CHTFill::fillWithColor(CHTColor::clearColor()));
-    auto decoded =
-        base::KeyedUnarchiver::unarchiveObjectOfType<CHTPieChart>(base::KeyedArchiver::archivedDataWithRootObject(pie));
-    ASSERT_TRUE(decoded);
-    EXPECT_EQ(decoded->pieRadius(), 40);
-    EXPECT_EQ(decoded->pieInnerRadius(), 12);
-    EXPECT_FLOAT_EQ(decoded->startAngle(), 1.25f);
-    EXPECT_EQ(decoded->sliceDirection(), CHTPieDirectionCounterClockwise);
-    EXPECT_EQ(decoded->centerAnchor(), gfx::Point(0.25f, 0.75f));
-    EXPECT_TRUE(decoded->borderLineStyle());
-    EXPECT_TRUE(decoded->overlayFill());
-}

@@ -258,12 +258,7 @@ TEST(CHTPlotSymbolTest, CopyKeepsTheShadowAndArchivingRoundTrips) {
     auto decoded = base::KeyedUnarchiver::unarchiveObjectOfType<CHTPlotSymbol>(
         base::KeyedArchiver::archivedDataWithRootObject(symbol));
     ASSERT_TRUE(decoded);
-    EXPECT_EQ(decoded->size(), gfx::Size(7, 9));
-    EXPECT_EQ(decoded->symbolType(), CHTPlotSymbolTypeStar);
-    ASSERT_TRUE(decoded->shadow());
-    EXPECT_EQ(decoded->shadow()->shadowBlurRadius(), 1.5f);
-    EXPECT_TRUE(decoded->fill());
-    EXPECT_TRUE(decoded->usesEvenOddClipRule());
+    // The settings come back (CHTArchiveRoundTripTest); the caches are made anew.
     EXPECT_FALSE(decoded->cachedLayer());
     EXPECT_EQ(decoded->cachedSymbolPath(), symbol->cachedSymbolPath());
 }

@@ -9,6 +9,8 @@
 //   differential_tool plist-read  "BYTES"       -> the value read, as tokens
 //   differential_tool plist-write "TOKENS"      -> "XML\tBINARY" written
 //   differential_tool mail        "FIELDS"      -> the message written
+//   differential_tool webpage BASE  (records, see WebPageModel.cpp) -> the
+//                                   page model of each page, as JSON
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
@@ -20,6 +22,7 @@
 #include <string>
 #include <vector>
 
+#include "DifferentialTool.h"
 #include "platform/base/Value.h"
 #include "platform/net/MailMessage.h"
 #include "platform/net/URL.h"
@@ -229,8 +232,10 @@ std::string mail(const std::string& line) {
 }  // namespace
 
 int main(int argc, char** argv) {
+    if (argc == 3 && std::string(argv[1]) == "webpage") return webpageModel(argv[2]);
     if (argc != 2) {
-        std::cerr << "usage: differential_tool url|plist-read|plist-write|mail < cases\n";
+        std::cerr << "usage: differential_tool url|plist-read|plist-write|mail < cases\n"
+                     "       differential_tool webpage BASE_URL < records\n";
         return 2;
     }
     const std::string command = argv[1];

@@ -1,19 +1,21 @@
-// Prints the page model of each page it is given as one JSON line, for the
-// differential test that checks the page reader against an independent HTML
-// parser (webpage_differential.py).
+// differential_tool's "webpage" command: prints the page model of each page
+// it is given as one JSON line, for the differential test that checks the
+// page reader against an independent HTML parser (webpage_differential.py).
 //
 // Standard input holds records, each a line "<kind> <length>" and that many
 // bytes: "page" (a page, read against the base address given as the first
-// argument), "resolve" (an address, answered as html::Document::resolve makes
-// it against that base, so the script can compare the addresses a page
-// writes) or "resolve-from" (a base, a NUL and an address: the address
-// against that base, as the URLs of a page with a <base> resolve).
+// argument after the command), "resolve" (an address, answered as
+// html::Document::resolve makes it against that base, so the script can
+// compare the addresses a page writes) or "resolve-from" (a base, a NUL and
+// an address: the address against that base, as the URLs of a page with a
+// <base> resolve).
 // Each page is read twice, at once and in slices of a few bytes, and the
 // line says whether both readings agree.
 #include <cstdio>
 #include <iostream>
 #include <string>
 
+#include "DifferentialTool.h"
 #include "platform/html/DocumentReader.h"
 
 namespace {
@@ -83,26 +85,21 @@ std::string model(const html::Document& page) {
 
 }  // namespace
 
-int main(int argc, char** argv) {
-    if (argc != 2) {
-        std::cerr << "Usage: webpage_model BASE_URL < records\n";
-        return 2;
-    }
-    const std::string base = argv[1];
+int webpageModel(const std::string& base) {
     std::ios::sync_with_stdio(false);
     std::string header;
     std::size_t count = 0;
     while (std::getline(std::cin, header)) {
         const auto space = header.find(' ');
         if (space == std::string::npos) {
-            std::cerr << "webpage_model: a record must start with \"<kind> <length>\"\n";
+            std::cerr << "differential_tool webpage: a record must start with \"<kind> <length>\"\n";
             return 2;
         }
         const std::string kind = header.substr(0, space);
         const std::size_t length = std::stoul(header.substr(space + 1));
         std::string body(length, '\0');
         if (!std::cin.read(body.data(), static_cast<std::streamsize>(length))) {
-            std::cerr << "webpage_model: record " << count << " is cut short\n";
+            std::cerr << "differential_tool webpage: record " << count << " is cut short\n";
             return 2;
         }
         ++count;
@@ -124,7 +121,7 @@ int main(int argc, char** argv) {
             const std::string sliced = model(reader.take());
             std::cout << "{\"model\":" << whole << ",\"sliced_same\":" << boolean(whole == sliced) << "}\n";
         } else {
-            std::cerr << "webpage_model: unknown record kind " << kind << "\n";
+            std::cerr << "differential_tool webpage: unknown record kind " << kind << "\n";
             return 2;
         }
     }

@@ -3,7 +3,7 @@
 
 Generates pages (random mixes of what the reader must read as a browser
 does, from a fixed seed, and hand-made ones), reads each with html5lib and
-with the reader (through the webpage_model tool), and compares what the
+with the reader (through differential_tool's webpage command), and compares what the
 page model holds: the forms (action as written after reference decoding,
 method, encoding type, the controls in order with name, type, value,
 checked, disabled, what a select or button holds and a submitter's own
@@ -411,7 +411,7 @@ def run_model(tool, records):
         body = text.encode("utf-8")
         data += b"%s %d\n" % (kind.encode(), len(body))
         data += body
-    out = subprocess.run([tool, BASE], input=bytes(data), stdout=subprocess.PIPE, check=True).stdout
+    out = subprocess.run([tool, "webpage", BASE], input=bytes(data), stdout=subprocess.PIPE, check=True).stdout
     lines = out.decode("utf-8").splitlines()
     if len(lines) != len(records):
         sys.exit("webpage_differential: the tool answered %d records of %d" % (len(lines), len(records)))

@@ -82,21 +82,22 @@ if(NOT status EQUAL 0 OR NOT "${out}${err}" STREQUAL "")
   fail("desktop-file-validate does not accept the entry:\n${out}${err}")
 endif()
 
-# The installed program, headless, through the first test and first workout.
+# The installed program, headless, through the first test, the first
+# workout and every screen (the walk-through the screens' tests run).
 set(home "${SCRATCH}/home")
 file(MAKE_DIRECTORY "${home}")
 execute_process(
   COMMAND ${CMAKE_COMMAND} -E env --unset=DISPLAY --unset=WAYLAND_DISPLAY --unset=XDG_RUNTIME_DIR
           "HOME=${home}" "XDG_DATA_HOME=${home}/data" "XDG_CONFIG_HOME=${home}/config" "XDG_CACHE_HOME=${home}/cache"
           SDL_VIDEODRIVER=dummy SDL_AUDIODRIVER=dummy TOLVEK_LOOPBACK_ONLY=1 ASAN_OPTIONS=detect_leaks=0
-          "${root}/bin/tolvek" --headless --script "${SOURCE}/tests/training/scripts/new_user.script"
+          "${root}/bin/tolvek" --headless --script "${SOURCE}/tests/screens/scripts/new_user_walkthrough.script"
           --screenshots "${SCRATCH}/shots"
   WORKING_DIRECTORY "${SCRATCH}"
   RESULT_VARIABLE status OUTPUT_VARIABLE out ERROR_VARIABLE err)
 if(NOT status EQUAL 0)
   fail("the installed program failed the first test (${status}):\n${out}\n${err}")
 endif()
-foreach(shot 01-setup 06-workout 09-day-completed)
+foreach(shot 01-first-start 08-workout-ready 15-day-completed)
   if(NOT EXISTS "${SCRATCH}/shots/${shot}.png")
     fail("the installed program took no screenshot ${shot}")
   endif()

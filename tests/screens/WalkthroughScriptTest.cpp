@@ -115,12 +115,27 @@ TEST_F(WalkthroughScriptTest, ANewUserWalksThroughEveryScreen) {
         if (step.kind == host::ScriptStep::Kind::Expect) expected.insert(step.text);
         if (step.kind == host::ScriptStep::Kind::Screenshot) screenshots.insert(step.text);
     }
-    for (const char* key :
-         {"Setup and initial Test", "Week 1, Day  1, Level 3", "Coming Up Next", "Tap To Start", "End Rest",
-          "Day Completed", "More...", "Actions", "Services", "Copied!", "Week 1 Day 1 Level 3 Total Reps 44",
-          "Attached: log.csv", "Current Values: Week 1, Day 2, Level 3", "Configure Animations", "Graph Selection",
-          "Configure Reminders", "Week 1 Day 1 Level 2 Total Reps",
-          "If at any time you are unsure about your pushup technique"})
+    for (const char* key : {"Setup and initial Test",
+                            "Week 1, Day  1, Level 3",
+                            "Coming Up Next",
+                            "Tap To Start",
+                            "End Rest",
+                            "Day Completed",
+                            "More...",
+                            "Actions",
+                            "Services",
+                            "Copied!",
+                            "Week 1 Day 1 Level 3 Total Reps 44",
+                            "Attached: log.csv",
+                            "Current Values: Week 1, Day 2, Level 3",
+                            "Configure Animations",
+                            "Graph Selection",
+                            "Configure Reminders",
+                            "Week 1 Day 1 Level 2 Total Reps",
+                            "If at any time you are unsure about your pushup technique",
+                            "To perform the test, simply execute as many good-form push-ups",
+                            "Reps: 8, 10, 7, 7, 12",
+                            "Week 1, Day  2, Level 3"})
         EXPECT_TRUE(expected.count(key)) << "the walk-through no longer checks \"" << key << "\"";
     EXPECT_GE(screenshots.size(), 40u);
 

@@ -133,33 +133,25 @@ TEST_F(WorkoutTest, WeekOneDayOneRunsFiveSetsAndFourRestsWithBeeps) {
     EXPECT_EQ(log[0]->level(), 1);
 }
 
+// What the screen shows of the doubled days (the rounds and the log are the
+// session's, tested there): the doubled sets marked "(x2)" in the smaller
+// size, the plain ones at full size.
 TEST_F(WorkoutTest, DoubledSetsOfWeekFiveDayTwoAndWeekSixDayThree) {
-    struct Case {
-        int week, day;
-        std::vector<int> sets;
-    };
-    const Case cases[] = {{5, 2, {1, 1, 2, 2, 3, 3, 4, 5}}, {6, 3, {1, 1, 2, 2, 3, 3, 4, 4, 5}}};
-    for (const auto& c : cases) {
-        SCOPED_TRACE(base::format("week %d day %d", c.week, c.day));
-        placed(c.day, c.week, 2);
+    for (int week : {5, 6}) {
+        const int day = week == 5 ? 2 : 3;
+        SCOPED_TRACE(base::format("week %d day %d", week, day));
+        placed(day, week, 2);
         launch();
-        setPlanRow(c.week, c.day, 2, 11, 12, 13, 14, 15, 60);
+        setPlanRow(week, day, 2, 11, 12, 13, 14, 15, 60);
         openToday();
-        auto rounds = runDay();
-        std::vector<std::string> expected;
-        for (int set : c.sets) expected.push_back(set == 5 ? "15 (+)" : std::to_string(10 + set));
-        EXPECT_EQ(rounds, expected);
-        EXPECT_EQ(today().todayMode(), TodayModeDayComplete);
+        tap("Tap To Start");
+        EXPECT_EQ(plate(), "11");
         EXPECT_EQ(today().repLabel(1)->text(), "11(x2)");
-        EXPECT_EQ(today().repLabel(4)->text(), c.week == 6 ? "14(x2)" : "14");
+        EXPECT_EQ(today().repLabel(4)->text(), week == 6 ? "14(x2)" : "14");
+        EXPECT_EQ(today().repLabel(5)->text(), "15");
         EXPECT_EQ(today().repLabel(1)->font().pointSize(), 15);
+        EXPECT_EQ(today().repLabel(4)->font().pointSize(), week == 6 ? 15 : 17);
         EXPECT_EQ(today().repLabel(5)->font().pointSize(), 17);
-        tap("Done", 1);
-        auto log = DataAccess::getLogDataReversed();
-        ASSERT_FALSE(log.empty());
-        std::array<int, 9> slots{};
-        for (std::size_t i = 0; i < c.sets.size(); ++i) slots[i] = 10 + c.sets[i];
-        EXPECT_EQ(slotsOf(*log[0]), slots);
         end();
     }
 }

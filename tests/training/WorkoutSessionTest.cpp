@@ -4,8 +4,10 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <array>
 #include <cstdio>
 #include <ctime>
+#include <string>
 #include <vector>
 
 #include "StoreTestSupport.h"
@@ -100,13 +102,33 @@ TEST_F(WorkoutSessionTest, TheKeptDaysStopAtTheirMostAndADayBeyondIsToldAndStill
     EXPECT_EQ(logRows(), 1);
 }
 
-TEST_F(WorkoutSessionTest, TheFirstThreeSetsOfADoubledDayAreDoneTwice) {
-    setPosition(2, 5, 1);
-    auto session = start();
-    std::vector<int> sets{session->repNum()};
-    while (session->nextSet() && sets.size() < 20) sets.push_back(session->repNum());
-    EXPECT_EQ(sets, (std::vector<int>{1, 1, 2, 2, 3, 3, 4, 5}));
-    EXPECT_EQ(session->repNum(), 1) << "after the fifth set the day starts over";
+// The doubled days, as a table: week 5 day 2 does its first three sets
+// twice, week 6 day 3 its first four; the log takes every round in turn.
+TEST_F(WorkoutSessionTest, TheDoubledSetsOfWeekFiveDayTwoAndWeekSixDayThreeAreDoneTwiceAndLoggedInTurn) {
+    struct Case {
+        int week, day;
+        std::vector<int> sets;
+    };
+    const Case cases[] = {{5, 2, {1, 1, 2, 2, 3, 3, 4, 5}}, {6, 3, {1, 1, 2, 2, 3, 3, 4, 4, 5}}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE("week " + std::to_string(c.week) + " day " + std::to_string(c.day));
+        setPosition(c.day, c.week, 2);
+        setPlanRow(c.week, c.day, 2, {11, 12, 13, 14, 15}, 60);
+        auto session = start();
+        std::vector<int> sets{session->repNum()};
+        while (session->nextSet() && sets.size() < 20) sets.push_back(session->repNum());
+        EXPECT_EQ(sets, c.sets);
+        EXPECT_EQ(session->repNum(), 1) << "after the fifth set the day starts over";
+        session->completeDay();
+        session->saveDay();
+        auto log = DataAccess::getLogDataReversed();
+        ASSERT_FALSE(log.empty());
+        std::array<int, 9> slots{};
+        for (std::size_t i = 0; i < c.sets.size(); ++i) slots[i] = 10 + c.sets[i];
+        EXPECT_EQ(log[0]->reps(), slots);
+        EXPECT_EQ(log[0]->week(), c.week);
+        EXPECT_EQ(log[0]->day(), c.day);
+    }
 }
 
 }  // namespace

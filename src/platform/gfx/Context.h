@@ -43,6 +43,7 @@ namespace gfx {
 
 class Image;
 class OffscreenLayer;
+class SafePath;
 
 enum class LineCap { Butt = 0, Round = 1, Square = 2 };
 enum class LineJoin { Miter = 0, Round = 1, Bevel = 2 };
@@ -290,8 +291,19 @@ protected:
     void resetRoot(Float scale, YAxis axis, Float heightInPoints);
 
 private:
-    struct State;
-    struct PathPen;
+    // State kept beside cairo's: what cairo has no notion of.
+    struct State {
+        Color fill = Color::black();
+        Color stroke = Color::black();
+        Size shadowOffset;
+        Float shadowBlur = 0;
+        std::optional<Color> shadowColor;
+        Float alpha = 1;
+        bool antialias = true;
+        bool singular = false;  // a transform went singular: draw nothing
+        std::vector<Float> dash;
+        Float dashPhase = 0;
+    };
     State& state();
     const State& state() const;
     void record(const char* name, std::initializer_list<Float> args = {});
@@ -339,7 +351,7 @@ private:
     AffineTransform root_;
     std::vector<State> states_;
     bool badPath_ = false;
-    std::unique_ptr<PathPen> pen_;  // where the current path stands, unclipped
+    std::unique_ptr<SafePath> pen_;  // where the current path stands, unclipped
     std::vector<RecordedOperation>* log_ = nullptr;
     std::vector<RampPattern> rampPatterns_;  // the most recently made last
 };

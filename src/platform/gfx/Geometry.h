@@ -3,6 +3,7 @@
 // transforms and the 4 x 4 transform of layers. Coordinates are single
 // precision, as every screen quantity of the application is.
 #include <cmath>
+#include <initializer_list>
 #include <limits>
 
 namespace gfx {
@@ -152,5 +153,15 @@ struct Transform3D {
     // This transform followed by `other`.
     Transform3D concat(const Transform3D& other) const;
 };
+
+// Whether every value is finite (neither NaN nor infinite).
+inline bool finite(std::initializer_list<Float> values) {
+    for (Float v : values)
+        if (!std::isfinite(v)) return false;
+    return true;
+}
+
+// A rect that is not null and whose origin and size are finite.
+inline bool finiteRect(const Rect& r) { return !r.isNull() && finite({r.x(), r.y(), r.width(), r.height()}); }
 
 }  // namespace gfx

@@ -9,12 +9,6 @@ namespace {
 
 constexpr double kPi = 3.14159265358979323846;
 
-bool finite(std::initializer_list<Float> values) {
-    for (Float v : values)
-        if (!std::isfinite(v)) return false;
-    return true;
-}
-
 Float distance(Point a, Point b) { return std::hypot(b.x - a.x, b.y - a.y); }
 
 }  // namespace

@@ -79,7 +79,7 @@ inline void save(gfx::ImageContext& ctx, const std::string& name) {
 // are drawn.
 struct Canvas {
     gfx::ImageContext ctx;
-    explicit Canvas(gfx::Size size, gfx::Color background = gfx::Color::white()) : ctx(size, 2, gfx::YAxis::Up) {
+    explicit Canvas(gfx::Size size, const gfx::Color& background = gfx::Color::white()) : ctx(size, 2, gfx::YAxis::Up) {
         ctx.setFillColor(background);
         ctx.fillRect(gfx::Rect(0, 0, size.width, size.height));
     }

@@ -8,6 +8,12 @@
 #include "sharing/core/SHR.h"
 #include "sharing/core/SHRFunctions.h"
 
+#ifndef TOLVEK_FACEBOOK_APP_ID
+#error "TOLVEK_FACEBOOK_APP_ID is set by the build (CMakeLists.txt)"
+#endif
+
+const char* const SHRFacebook::AppId = TOLVEK_FACEBOOK_APP_ID;
+
 std::string SHRFacebook::appURL() {
     if (auto address = net::Services::address("SharingWebSite")) return address->baseURL() + "/";
     return "";

@@ -15,8 +15,9 @@
 
 class SHRFacebook : public SHRSharer, public FBSessionDelegate, public FBRequestDelegate, public FBDialogDelegate {
 public:
-    // The application as the service knows it.
-    static constexpr const char* AppId = "584019276341";
+    // The application as the service knows it: the build's
+    // TOLVEK_FACEBOOK_APP_ID, which the desktop entry's URL scheme names too.
+    static const char* const AppId;
     static constexpr const char* AppName = "Tolvek";
     static constexpr const char* AccessTokenKey = "SHRFacebookAccessToken";
     static constexpr const char* ExpirationDateKey = "SHRFacebookExpirationDate";

@@ -16,6 +16,7 @@ int hexValue(unsigned char c) { return base::hexDigitValue(static_cast<char>(c))
 
 // The length of the well-formed UTF-8 sequence at p (lead byte >= 0x80), or 0
 // when it is malformed: overlong, a surrogate, above U+10FFFF or cut short.
+// RFC 8259, 8.1. Character Encoding (UTF-8, RFC 3629): https://www.rfc-editor.org/rfc/rfc8259#section-8.1
 std::size_t utf8SequenceLength(const unsigned char* p, const unsigned char* end) {
     const unsigned char b = p[0];
     std::size_t n;
@@ -379,6 +380,11 @@ const VXJsonKey::Header* VXJsonParser::regionKey(std::string_view text) {
     return block;
 }
 
+// The grammar of RFC 8259 (https://www.rfc-editor.org/rfc/rfc8259), read
+// without recursion: Value stands for "value" (section 3), HaveValue for
+// what follows a value inside a container, ArrayNext for the inside of an
+// "array" (section 5) and ObjectNext for a "member" of an "object"
+// (section 4).
 std::optional<VXJsonValue> VXJsonParser::scanValue() {
     enum class State { Value, HaveValue, ArrayNext, ObjectNext };
     State state = State::Value;
@@ -399,6 +405,7 @@ std::optional<VXJsonValue> VXJsonParser::scanValue() {
 
     for (;;) {
         switch (state) {
+        // RFC 8259, 3. Values: https://www.rfc-editor.org/rfc/rfc8259#section-3
         case State::Value: {
             skipWhitespace();
             const unsigned char ch = current();
@@ -464,6 +471,8 @@ std::optional<VXJsonValue> VXJsonParser::scanValue() {
             }
             break;
         }
+        // RFC 8259, 4. Objects and 5. Arrays (value-separator, end-array, end-object):
+        // https://www.rfc-editor.org/rfc/rfc8259#section-4
         case State::HaveValue: {
             if (frames_.empty()) return std::move(values_.back());
             const bool isObject = frames_.back().isObject;
@@ -483,6 +492,7 @@ std::optional<VXJsonValue> VXJsonParser::scanValue() {
             state = isObject ? State::ObjectNext : State::ArrayNext;
             break;
         }
+        // RFC 8259, 5. Arrays: https://www.rfc-editor.org/rfc/rfc8259#section-5
         case State::ArrayNext:
             if (current() == 0) {
                 addErrorWithCode(VXJsonErrorCode::EndOfInput, "End of input while parsing array");
@@ -497,6 +507,7 @@ std::optional<VXJsonValue> VXJsonParser::scanValue() {
                 state = State::Value;
             }
             break;
+        // RFC 8259, 4. Objects (member = string name-separator value): https://www.rfc-editor.org/rfc/rfc8259#section-4
         case State::ObjectNext: {
             if (current() == 0) {
                 addErrorWithCode(VXJsonErrorCode::EndOfInput, "End of input while parsing object");
@@ -533,6 +544,7 @@ std::optional<VXJsonValue> VXJsonParser::scanValue() {
     }
 }
 
+// RFC 8259, 3. Values (false, null, true): https://www.rfc-editor.org/rfc/rfc8259#section-3
 bool VXJsonParser::scanLiteral(std::string_view rest, const char* error) {
     if (static_cast<std::size_t>(end_ - c_) >= rest.size() &&
         std::string_view(reinterpret_cast<const char*>(c_), rest.size()) == rest) {
@@ -543,6 +555,7 @@ bool VXJsonParser::scanLiteral(std::string_view rest, const char* error) {
     return false;
 }
 
+// RFC 8259, 6. Numbers: https://www.rfc-editor.org/rfc/rfc8259#section-6
 bool VXJsonParser::scanNumber() {
     // The digits are gathered into a binary mantissa while they are
     // checked, so that the common numbers need no second pass.
@@ -661,6 +674,7 @@ bool VXJsonParser::scanNumber() {
     return true;
 }
 
+// RFC 8259, 7. Strings: https://www.rfc-editor.org/rfc/rfc8259#section-7
 bool VXJsonParser::scanString(std::string_view& text) {
     // Most strings hold no escape: their text is the input up to the quote.
     const unsigned char* const start = c_;
@@ -770,6 +784,7 @@ bool VXJsonParser::scanRestOfString(std::string& out) {
     return false;
 }
 
+// RFC 8259, 7. Strings (the four hex digits of a \u escape): https://www.rfc-editor.org/rfc/rfc8259#section-7
 bool VXJsonParser::scanHexQuad(unsigned& value) {
     value = 0;
     for (int i = 0; i < 4; ++i) {
@@ -784,6 +799,7 @@ bool VXJsonParser::scanHexQuad(unsigned& value) {
     return true;
 }
 
+// RFC 8259, 7. Strings (a character escaped as a UTF-16 surrogate pair): https://www.rfc-editor.org/rfc/rfc8259#section-7
 bool VXJsonParser::scanUnicodeChar(unsigned& codePoint) {
     unsigned hi = 0;
     if (!scanHexQuad(hi)) {

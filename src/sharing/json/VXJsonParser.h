@@ -38,6 +38,7 @@ private:
     };
 
     unsigned char current() const { return c_ < end_ ? *c_ : 0; }
+    // RFC 8259, 2. JSON Grammar (ws): https://www.rfc-editor.org/rfc/rfc8259#section-2
     void skipWhitespace() {
         // Blank, tab, line feed, vertical tab, form feed, carriage return;
         // every one of them is a blank or below, and the next character

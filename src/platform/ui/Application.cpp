@@ -483,7 +483,7 @@ bool isClassAvailable(const std::string& name) {
 
 void registerAvailableClass(const std::string& name) { availableClasses().insert(name); }
 
-void observeKeyboard(const void* observer, std::function<void(bool showing)> changed) {
+void observeKeyboard(const void* observer, const std::function<void(bool showing)>& changed) {
     auto& center = base::NotificationCenter::defaultCenter();
     center.addObserver(observer, KeyboardWillShowNotification, nullptr,
                        [changed](const base::Notification&) { changed(true); });

@@ -397,6 +397,6 @@ void registerAvailableClass(const std::string& name);
 // from field to field, and the one to make room for moves), and
 // changed(false) when it goes down. observer is the owner the notification
 // center's removeObserver takes.
-void observeKeyboard(const void* observer, std::function<void(bool showing)> changed);
+void observeKeyboard(const void* observer, const std::function<void(bool showing)>& changed);
 
 }  // namespace ui

@@ -138,6 +138,10 @@ TEST_F(EvernoteTest, TheLoginFormIsFilledFromTheKeyboard) {
     ASSERT_FALSE(notes_.authentications().empty());
     EXPECT_EQ(notes_.authentications().back().username, "user1");
     EXPECT_EQ(notes_.authentications().back().password, "pw");
+    // The share form that follows is cancelled, which ends the share.
+    ASSERT_EQ(formKeys(), (std::vector<std::string>{"title", "tags"}));
+    app().pressEscape();
+    advance(1);
 }
 
 // Tab goes on from the last field to the form's buttons and stays there
@@ -165,6 +169,10 @@ TEST_F(EvernoteTest, TabReachesTheLoginButtonAndSpacePressesIt) {
     ASSERT_TRUE(app().pressKey(*ui::parseKeyName("space")));
     ASSERT_TRUE(waitFor([&] { return stored("username", "SHREvernote").has_value(); }, 30));
     EXPECT_EQ(stored("password", "SHREvernote"), "pw");
+    // The share form that follows is cancelled, which ends the share.
+    ASSERT_EQ(formKeys(), (std::vector<std::string>{"title", "tags"}));
+    app().pressEscape();
+    advance(1);
 }
 
 TEST_F(EvernoteTest, ImageNoteCarriesItsResource) {

@@ -15,13 +15,22 @@
 #include "training/TolvekAppDelegate.h"
 #include "training/Utility.h"
 
-TEST(WorkoutScript, AFirstDayRunsFromTheHomeScreenToTheLog) {
-    test::TempHome home;
+namespace {
+
+// A user placed at level 1, on week 1 day 1.
+void startAtTheFirstDay() {
     auto& defaults = base::UserDefaults::standardUserDefaults();
     defaults.setInteger("Tolvek_Level", 1);
     defaults.setInteger("Tolvek_Week", 1);
     defaults.setInteger("Tolvek_Day", 1);
     defaults.synchronize();
+}
+
+}  // namespace
+
+TEST(WorkoutScript, AFirstDayRunsFromTheHomeScreenToTheLog) {
+    test::TempHome home;
+    startAtTheFirstDay();
     ui::SystemSound::setRecordsPlaysForTesting(true);
 
     const auto script = test::testSourceDir("training/scripts") / "workout_day.script";
@@ -47,11 +56,7 @@ TEST(WorkoutScript, AFirstDayRunsFromTheHomeScreenToTheLog) {
 
 TEST(WorkoutScript, AFirstDayRunsFromTheKeyboard) {
     test::TempHome home;
-    auto& defaults = base::UserDefaults::standardUserDefaults();
-    defaults.setInteger("Tolvek_Level", 1);
-    defaults.setInteger("Tolvek_Week", 1);
-    defaults.setInteger("Tolvek_Day", 1);
-    defaults.synchronize();
+    startAtTheFirstDay();
     const auto script = test::testSourceDir("training/scripts") / "workout_keys.script";
     std::ostringstream out, err;
     const int status = host::runScriptFile(

@@ -7,6 +7,12 @@
 // the number of shared objects mapped. The two run in turn, so a machine
 // busy with other work slows both alike.
 //
+// The first frame: `tolvek --frames 1` opens its window on SDL's dummy video
+// driver (no display is needed), draws the first screen of a later start,
+// shows it and ends. Its floor is first_frame_floor, a program that opens a
+// window of the same size and shows a page like the home screen drawn with
+// cairo and pango, and nothing else.
+//
 // TOLVEK_STARTUP_COMPARE="name=/path/to/tolvek,..." adds other builds of the
 // program, each with its own floor, run in turn with this one: a before and
 // after in one run.
@@ -35,6 +41,8 @@ namespace {
 namespace fs = std::filesystem;
 
 constexpr int kIterations = 10;
+// The first frame varies more from run to run than a headless start.
+constexpr int kFrameIterations = 30;
 
 struct Run {
     double wallMs = 0;
@@ -115,6 +123,17 @@ Run start(const Program& p, const fs::path& home, std::map<std::string, std::str
     return spawn({p.path, "--headless", "--script", (p.work / "quit.txt").string()}, environment(vars));
 }
 
+// Window runs use SDL's dummy drivers: no display, no sound device.
+const std::map<std::string, std::string> dummyDrivers = {{"SDL_VIDEODRIVER", "dummy"}, {"SDL_AUDIODRIVER", "dummy"}};
+
+Run firstFrame(const Program& p) {
+    auto vars = homeVariables(p.work / "later");
+    vars.insert(dummyDrivers.begin(), dummyDrivers.end());
+    return spawn({p.path, "--frames", "1"}, environment(vars));
+}
+
+Run firstFrameFloor() { return spawn({(programDir() / "first_frame_floor").string()}, environment(dummyDrivers)); }
+
 Run floorOf(const Program& p) {
     std::string preload;
     for (const auto& l : p.libraries) preload += (preload.empty() ? "" : " ") + l;
@@ -173,6 +192,11 @@ bool prepare() {
             std::fprintf(stderr, "bench_startup: %s did not start headless\n", p.path.c_str());
             return false;
         }
+        if (!firstFrame(p).ok) {
+            std::fprintf(stderr, "bench_startup: %s did not show its first frame on SDL's dummy driver\n",
+                         p.path.c_str());
+            return false;
+        }
         p.libraries = mappedLibraries(p);
     }
     return true;
@@ -203,23 +227,31 @@ std::vector<Summary>& summaries() {
     return list;
 }
 
+enum class Kind { Later, First, Frame };
+
 // Each iteration starts every program once, each right after its floor; a
 // first start gets a new home each time (made outside the timing).
-void HeadlessStart(benchmark::State& state, bool first) {
+void Start(benchmark::State& state, Kind kind) {
+    const bool first = kind == Kind::First;
     for (auto& p : programs()) p.starts.clear(), p.floors.clear();
     int round = 0;
     for (auto _ : state) {
         double wall = 0;
         for (auto& p : programs()) {
-            fs::path home = p.work / "later";
-            if (first) {
-                home = p.work / ("first" + std::to_string(round));
-                fs::remove_all(home);
+            if (kind == Kind::Frame) {
+                p.floors.push_back(firstFrameFloor());
+                p.starts.push_back(firstFrame(p));
+            } else {
+                fs::path home = p.work / "later";
+                if (first) {
+                    home = p.work / ("first" + std::to_string(round));
+                    fs::remove_all(home);
+                }
+                p.floors.push_back(floorOf(p));
+                p.starts.push_back(start(p, home));
+                if (first) fs::remove_all(home);
             }
-            p.floors.push_back(floorOf(p));
-            const Run run = start(p, home);
-            p.starts.push_back(run);
-            if (first) fs::remove_all(home);
+            const Run& run = p.starts.back();
             if (!run.ok || !p.floors.back().ok) {
                 state.SkipWithError((p.name + ": the start or its floor failed").c_str());
                 return;
@@ -233,11 +265,13 @@ void HeadlessStart(benchmark::State& state, bool first) {
     const auto cpu = [](const Run& r) { return r.cpuMs; };
     const auto peak = [](const Run& r) { return r.peakMB; };
     for (const auto& p : programs()) {
-        const Summary s{first ? "first" : "later", p.name,
-                        medianOf(p.starts, wall),  medianOf(p.starts, cpu),
-                        medianOf(p.floors, wall),  medianOf(p.floors, cpu),
-                        medianOf(p.starts, peak),  medianOf(p.floors, peak),
-                        p.libraries.size() + 1};  // and the dynamic loader itself
+        const Summary s{kind == Kind::Frame ? "frame"
+                        : first             ? "first"
+                                            : "later",
+                        p.name, medianOf(p.starts, wall), medianOf(p.starts, cpu), medianOf(p.floors, wall),
+                        medianOf(p.floors, cpu), medianOf(p.starts, peak), medianOf(p.floors, peak),
+                        // the headless start's, and the dynamic loader itself
+                        kind == Kind::Frame ? 0 : p.libraries.size() + 1};
         summaries().push_back(s);
         if (&p != &programs().front()) continue;
         state.counters["cpu_ms"] = s.cpu;
@@ -245,7 +279,7 @@ void HeadlessStart(benchmark::State& state, bool first) {
         state.counters["cpu_ratio"] = s.floorCpu > 0 ? s.cpu / s.floorCpu : 0;
         state.counters["wall_ratio"] = s.floorWall > 0 ? s.wall / s.floorWall : 0;
         state.counters["peak_MB"] = s.peak;
-        state.counters["libraries"] = static_cast<double>(s.libraries);
+        if (s.libraries) state.counters["libraries"] = static_cast<double>(s.libraries);
     }
 }
 
@@ -264,26 +298,30 @@ int main(int argc, char** argv) {
     const bool ready = prepare();
     if (ready) {
         const std::string before = loadAverage();
-        benchmark::RegisterBenchmark("HeadlessStart/later", HeadlessStart, false)
+        benchmark::RegisterBenchmark("HeadlessStart/later", Start, Kind::Later)
             ->Iterations(kIterations)
             ->UseManualTime()
             ->Unit(benchmark::kMillisecond);
-        benchmark::RegisterBenchmark("HeadlessStart/first", HeadlessStart, true)
+        benchmark::RegisterBenchmark("HeadlessStart/first", Start, Kind::First)
             ->Iterations(kIterations)
+            ->UseManualTime()
+            ->Unit(benchmark::kMillisecond);
+        benchmark::RegisterBenchmark("FirstFrame", Start, Kind::Frame)
+            ->Iterations(kFrameIterations)
             ->UseManualTime()
             ->Unit(benchmark::kMillisecond);
         benchmark::RunSpecifiedBenchmarks();
         std::printf(
-            "\nMedians of %d starts each, every start right after its floor (load average before: %s, "
-            "after: %s)\n",
-            kIterations, before.c_str(), loadAverage().c_str());
+            "\nMedians of %d starts each (%d first frames), every start right after its floor (load average "
+            "before: %s, after: %s)\n",
+            kIterations, kFrameIterations, before.c_str(), loadAverage().c_str());
         std::printf("%-6s %-10s %9s %9s %10s %10s %9s %9s %8s %8s %5s\n", "start", "program", "wall ms", "cpu ms",
                     "floor wall", "floor cpu", "wall x", "cpu x", "peak MB", "floor MB", "libs");
         for (const auto& s : summaries())
-            std::printf("%-6s %-10s %9.1f %9.1f %10.1f %10.1f %9.2f %9.2f %8.1f %8.1f %5zu\n", s.kind.c_str(),
+            std::printf("%-6s %-10s %9.1f %9.1f %10.1f %10.1f %9.2f %9.2f %8.1f %8.1f %5s\n", s.kind.c_str(),
                         s.program.c_str(), s.wall, s.cpu, s.floorWall, s.floorCpu,
                         s.floorWall > 0 ? s.wall / s.floorWall : 0, s.floorCpu > 0 ? s.cpu / s.floorCpu : 0, s.peak,
-                        s.floorPeak, s.libraries);
+                        s.floorPeak, s.libraries ? std::to_string(s.libraries).c_str() : "-");
     }
     benchmark::Shutdown();
     std::error_code ignored;

@@ -131,7 +131,15 @@ void RootViewController::viewDidLoad() {
     buttonImageDictionary_ = {
         {"1", "dotoday.png"}, {"2", "graphmain.png"}, {"3", "setup.png"}, {"4", "goodform.png"}, {"5", "weektip.png"}};
     pagedView_->setDelegate(std::static_pointer_cast<PagedViewDelegate>(self()));
+    reloadPages();
+}
+
+void RootViewController::reloadPages() {
+    // The pages the reload asks for show what this one read from the store.
+    fillPageLabels();
+    labelsFresh_ = true;
     pagedView_->reloadData();
+    labelsFresh_ = false;
 }
 
 void RootViewController::viewWillAppear(bool) {
@@ -147,6 +155,7 @@ void RootViewController::makePageControllers() {
 }
 
 void RootViewController::fillPageLabels() {
+    ++pageFills_;
     makePageControllers();
     // The labels exist once the pages' views are loaded.
     summaryViewController_->view();
@@ -164,10 +173,7 @@ void RootViewController::fillPageLabels() {
     homelook::setTextFittingLines(*tomorrowViewController_->nextTimeLabel(), DataAccess::getTomorrowString(), 16, 12);
 }
 
-void RootViewController::viewDidAppear(bool) {
-    fillPageLabels();
-    pagedView_->reloadData();
-}
+void RootViewController::viewDidAppear(bool) { reloadPages(); }
 
 void RootViewController::viewDidUnload() {
     pagedView_.reset();
@@ -181,7 +187,8 @@ void RootViewController::viewDidUnload() {
 int RootViewController::numberOfPagesInPagedView(PagedView&) { return 4; }
 
 std::shared_ptr<ui::View> RootViewController::pagedView(PagedView&, int index) {
-    fillPageLabels();
+    // A page scrolled into view outside a reload is filled afresh.
+    if (!labelsFresh_) fillPageLabels();
     switch (index) {
     case 0: return summaryViewController_->view();
     case 1: return todaySummaryViewController_->view();

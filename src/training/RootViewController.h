@@ -75,6 +75,8 @@ public:
     const std::map<std::string, std::string>& buttonImageDictionary() const { return buttonImageDictionary_; }
     // True while a menu button flips.
     bool isFlipping() const { return flips_ > 0; }
+    // How often the pages were filled from the store.
+    int pageFillsForTesting() const { return pageFills_; }
     // The plan-complete sheet while it is shown.
     std::shared_ptr<ui::ActionSheet> planCompleteSheet() const { return planCompleteSheet_.lock(); }
 
@@ -105,6 +107,8 @@ public:
     void DoToday();
     // Fills the four pages from the store.
     void fillPageLabels();
+    // Fills the pages once and has the paged view show them again.
+    void reloadPages();
 
     void clickedButtonAtIndex(ui::ActionSheet& actionSheet, int buttonIndex) override;
 
@@ -151,6 +155,9 @@ private:
     int dictionaryIndex_ = 1;
     std::map<std::string, std::string> buttonImageDictionary_;
     int flips_ = 0;
+    // While a reload that has just filled the pages asks for them.
+    bool labelsFresh_ = false;
+    int pageFills_ = 0;
     std::weak_ptr<ui::ActionSheet> planCompleteSheet_;
     std::map<std::string, std::shared_ptr<ui::ViewController>> registeredScreens_;
 };

@@ -203,6 +203,20 @@ TEST_F(ScreenTest, ThePageControlFollowsASwipeAndAtMostThreePagesAreLoaded) {
     EXPECT_TRUE(driver->isTextVisible("Last Workout"));
 }
 
+TEST_F(ScreenTest, AReloadReadsThePagesFromTheStoreOnceAndAPageScrolledInIsReadAfresh) {
+    placed(1, 1, 1);
+    launch();
+    const int atStart = home()->pageFillsForTesting();
+    EXPECT_LE(atStart, 2);  // the first load, and the first appearance
+    tap("Tip of the Week");
+    tap("Back");
+    EXPECT_EQ(home()->pageFillsForTesting(), atStart + 1);
+    ASSERT_TRUE(driver->swipe({260, 140}, {40, 140}));
+    driver->wait(1);
+    // Pages coming into reach during the swipe are read afresh.
+    EXPECT_GT(home()->pageFillsForTesting(), atStart + 1);
+}
+
 TEST_F(ScreenTest, TheMouseWheelTurnsThePagesAWholePageANotch) {
     placed(1, 1, 1);
     launch();

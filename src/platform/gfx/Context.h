@@ -382,6 +382,10 @@ public:
     ImageContext(Size size, Float scale = 1, YAxis axis = YAxis::Down);
     // The pixels drawn so far, with the context's scale.
     std::shared_ptr<Image> image();
+    // The pixels drawn, as an image that keeps the context's own surface
+    // instead of a copy: for a context that draws no more (a closing
+    // window's last frame).
+    std::shared_ptr<Image> finalImage();
     // The image a context of this size and scale would give after `draw`,
     // drawn only when its pixels are first needed (a picture that may never
     // be shown costs nothing until it is). nullptr for an empty size.

@@ -37,6 +37,8 @@ PangoContext* textContext() {
     return context;
 }
 
+void Font::loadConfiguration() { FcInit(); }
+
 namespace {
 
 // Families with a metric twin among the Liberation fonts.

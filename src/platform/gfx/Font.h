@@ -55,6 +55,11 @@ public:
     // How many times font metrics have been asked of pango so far.
     static std::size_t metricsRead();
 
+    // Reads fontconfig's configuration and its font caches, which the first
+    // font made would otherwise wait for. Safe on any thread: a window's
+    // start calls it on a thread of its own while it does other work.
+    static void loadConfiguration();
+
     // What a name and size resolve to, shared by every font of that name
     // and size.
     struct Metrics {

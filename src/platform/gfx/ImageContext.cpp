@@ -3,6 +3,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <memory>
 
 #include "platform/gfx/Context.h"
 #include "platform/gfx/ContextSurfaces.h"
@@ -41,6 +42,18 @@ ImageContext::ImageContext(Size size, Float scale, YAxis axis)
 std::shared_ptr<Image> ImageContext::image() {
     cairo_surface_flush(surface_.get());
     return Image::fromSurface(surface_.get(), deviceScale());
+}
+
+std::shared_ptr<Image> ImageContext::finalImage() {
+    cairo_surface_flush(surface_.get());
+    const int w = cairo_image_surface_get_width(surface_.get());
+    const int h = cairo_image_surface_get_height(surface_.get());
+    if (w <= 0 || h <= 0) return nullptr;
+    return Image::deferred(
+        w, h, deviceScale(),
+        [surface = std::shared_ptr<cairo_surface_t>(cairo_surface_reference(surface_.get()), cairo_surface_destroy)] {
+            return SurfaceHandle::reference(surface.get());
+        });
 }
 
 std::shared_ptr<Image> ImageContext::drawnOnFirstUse(Size size, Float scale, std::function<void(Context&)> draw) {

@@ -2,10 +2,13 @@
 
 #include <charconv>
 #include <iostream>
+#include <system_error>
+#include <thread>
 
 #include "platform/base/FileManager.h"
 #include "platform/base/Log.h"
 #include "platform/base/RunLoop.h"
+#include "platform/gfx/Font.h"
 #include "platform/host/DesktopEntry.h"
 #include "platform/host/Instance.h"
 #include "platform/host/Script.h"
@@ -89,6 +92,23 @@ void openURL(ui::Application& app, const std::string& url) {
     if (!app.deliverOpenURL(url)) base::log("the " + url.substr(0, url.find(':')) + " URL given was not for Tolvek");
 }
 
+// The font configuration and its caches, read on a thread of their own
+// while this thread takes the data folder's lock and opens SDL: the first
+// frame's text would otherwise wait for them. The thread is joined when the
+// start ends, whatever way it ends. Where no thread can be had, the first
+// font made reads them.
+class FontPreload {
+public:
+    FontPreload() {
+        try {
+            thread_ = std::jthread([] { gfx::Font::loadConfiguration(); });
+        } catch (const std::system_error&) {}
+    }
+
+private:
+    std::jthread thread_;
+};
+
 }  // namespace
 
 int runMain(const std::vector<std::string>& args, const DelegateFactory& factory, const ProgramInfo& info) {
@@ -132,6 +152,7 @@ int runMain(const std::vector<std::string>& args, const DelegateFactory& factory
         return runScriptFile(line->script, line->screenshotDir.value_or("."), factory, std::cout, std::cerr, launch);
     }
 
+    FontPreload fonts;
     // The first start takes the lock and listens; a later one hands its URL
     // (or just its start) to the holder, which comes to the front, and ends.
     for (int round = 0;; ++round) {

@@ -661,7 +661,6 @@ int WindowHost::run(const DelegateFactory& factory, const WindowOptions& options
         return 2;
     }
     SDL_SetWindowMinimumSize(d.window, kMinimumWindowWidth, kMinimumWindowHeight);
-    setWindowIcon(d.window);
     g_sdlRunning = true;
     g_window = d.window;
     g_wakeEvent = SDL_RegisterEvents(1);
@@ -751,6 +750,9 @@ int WindowHost::run(const DelegateFactory& factory, const WindowOptions& options
                     if (options.maxFrames > 0 &&
                         (frames_ >= options.maxFrames || (!app.needsRedraw() && !ui::View::hasRunningAnimations())))
                         break;
+                    // The icon's picture is decoded after the first frame,
+                    // which does not show it.
+                    if (frames_ == 1) setWindowIcon(d.window);
                 }
             } else {
                 wait = kFrameInterval - since;
@@ -760,7 +762,7 @@ int WindowHost::run(const DelegateFactory& factory, const WindowOptions& options
         loop.runOnce(wait);
     }
 
-    if (d.context) d.lastFrame = d.context->image();
+    if (d.context) d.lastFrame = d.context->finalImage();
     if (options.readBackOnCloseForTesting && d.lastFrame) d.shownFrame = d.readBack();
     try {
         app.terminate();

@@ -8,8 +8,9 @@
 // busy with other work slows both alike.
 //
 // The first frame: `tolvek --frames 1` opens its window on SDL's dummy video
-// driver (no display is needed), draws the first screen of a later start,
-// shows it and ends. Its floor is first_frame_floor, a program that opens a
+// driver (no display is needed), draws the first screen of a later start
+// (the home screen of a user placed by the set-up's test), shows it and
+// ends. Its floor is first_frame_floor, a program that opens a
 // window of the same size and shows a page like the home screen drawn with
 // cairo and pango, and nothing else.
 //
@@ -117,17 +118,18 @@ std::map<std::string, std::string> homeVariables(const fs::path& home) {
             {"XDG_CONFIG_HOME", (home / "config").string()}};
 }
 
-Run start(const Program& p, const fs::path& home, std::map<std::string, std::string> extra = {}) {
+Run start(const Program& p, const fs::path& home, std::map<std::string, std::string> extra = {},
+          const char* script = "quit.txt") {
     auto vars = homeVariables(home);
     vars.insert(extra.begin(), extra.end());
-    return spawn({p.path, "--headless", "--script", (p.work / "quit.txt").string()}, environment(vars));
+    return spawn({p.path, "--headless", "--script", (p.work / script).string()}, environment(vars));
 }
 
 // Window runs use SDL's dummy drivers: no display, no sound device.
 const std::map<std::string, std::string> dummyDrivers = {{"SDL_VIDEODRIVER", "dummy"}, {"SDL_AUDIODRIVER", "dummy"}};
 
 Run firstFrame(const Program& p) {
-    auto vars = homeVariables(p.work / "later");
+    auto vars = homeVariables(p.work / "placed");
     vars.insert(dummyDrivers.begin(), dummyDrivers.end());
     return spawn({p.path, "--frames", "1"}, environment(vars));
 }
@@ -187,9 +189,15 @@ bool prepare() {
         p.work = workRoot() / p.name;
         fs::create_directories(p.work);
         std::ofstream(p.work / "quit.txt") << "quit\n";
+        // A score of 10 in the set-up's test places the user on the plan.
+        std::ofstream(p.work / "place.txt") << "wait 1\ntap \"Push-ups\"\ntype \"10\"\ntap \"OK\"\nwait 1\nquit\n";
         // The later start's home holds what a first start made.
         if (!start(p, p.work / "later").ok) {
             std::fprintf(stderr, "bench_startup: %s did not start headless\n", p.path.c_str());
+            return false;
+        }
+        if (!start(p, p.work / "placed", {}, "place.txt").ok) {
+            std::fprintf(stderr, "bench_startup: %s did not place the user headless\n", p.path.c_str());
             return false;
         }
         if (!firstFrame(p).ok) {

@@ -4,7 +4,8 @@
 // seven rounded buttons with a glyph each, and the same texts set with
 // pango in Liberation Sans), copies it to the window's surface, shows it
 // and ends. It reads no files and builds no screens: what it costs is what
-// any program showing such a page with SDL, cairo and pango costs.
+// any program showing such a page with SDL, cairo and pango costs. Given a
+// file name, it also writes the page there as PNG (to look at it).
 #include <SDL.h>
 #include <cairo.h>
 #include <pango/pangocairo.h>
@@ -114,7 +115,7 @@ void drawPage(cairo_t* cr) {
 
 }  // namespace
 
-int main() {
+int main(int argc, char** argv) {
     SDL_SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");
     SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
     if (SDL_Init(SDL_INIT_VIDEO | SDL_INIT_EVENTS) != 0) {
@@ -141,6 +142,7 @@ int main() {
     drawPage(cr);
     cairo_destroy(cr);
     cairo_surface_flush(image);
+    if (argc > 1) cairo_surface_write_to_png(image, argv[1]);
     SDL_Surface* source =
         SDL_CreateRGBSurfaceWithFormatFrom(cairo_image_surface_get_data(image), fw, fh, 32,
                                            cairo_image_surface_get_stride(image), SDL_PIXELFORMAT_ARGB8888);

@@ -124,7 +124,9 @@ int runMain(const std::vector<std::string>& args, const DelegateFactory& factory
     }
     // A browser can hand the program a URL of its own scheme only when an
     // installed desktop entry names it as that scheme's handler.
-    auto handlerInstalled = [&] { return !info.urlScheme.empty() && isURLSchemeHandlerInstalled(info.urlScheme); };
+    auto handlerInstalled = [scheme = info.urlScheme] {
+        return !scheme.empty() && isURLSchemeHandlerInstalled(scheme);
+    };
     // One program per data folder (and per settings folder): the locks on
     // the folders decide, taken before anything else is touched.
     InstanceChannel channel;
@@ -194,7 +196,7 @@ int runMain(const std::vector<std::string>& args, const DelegateFactory& factory
     }
 
     auto& app = ui::Application::sharedApplication();
-    app.setCanReceiveOwnURLScheme(handlerInstalled());
+    app.checkCanReceiveOwnURLSchemeWith(handlerInstalled);
     // This start's own URL reaches the delegate on the main run loop once it
     // has launched, as the URLs of later starts do.
     if (line->url)

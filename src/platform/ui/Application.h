@@ -113,8 +113,23 @@ public:
     // Whether another program (a browser) can hand this program a URL of its
     // own scheme: the program's entry says yes when an installed desktop
     // entry makes it that scheme's handler; no unless it (or a test) says so.
-    bool canReceiveOwnURLScheme() const { return canReceiveOwnURLScheme_; }
-    void setCanReceiveOwnURLScheme(bool can) { canReceiveOwnURLScheme_ = can; }
+    // Given as a check, it is asked the first time the answer is needed, and
+    // once: a window's start need not read every installed desktop entry.
+    bool canReceiveOwnURLScheme() const {
+        if (canReceiveCheck_) {
+            canReceiveOwnURLScheme_ = canReceiveCheck_();
+            canReceiveCheck_ = nullptr;
+        }
+        return canReceiveOwnURLScheme_;
+    }
+    void setCanReceiveOwnURLScheme(bool can) {
+        canReceiveOwnURLScheme_ = can;
+        canReceiveCheck_ = nullptr;
+    }
+    void checkCanReceiveOwnURLSchemeWith(std::function<bool()> check) {
+        canReceiveOwnURLScheme_ = false;
+        canReceiveCheck_ = std::move(check);
+    }
 
     // The responder that receives typed text and motion events (or null).
     Responder* firstResponder() const { return firstResponder_; }
@@ -341,7 +356,8 @@ private:
     std::function<void()> redrawCallback_;
     std::function<bool(const std::string&)> urlOpener_;
     std::vector<std::string> openedURLs_;
-    bool canReceiveOwnURLScheme_ = false;
+    mutable bool canReceiveOwnURLScheme_ = false;
+    mutable std::function<bool()> canReceiveCheck_;
     std::unique_ptr<TouchTracking> tracking_;
     std::weak_ptr<View> focus_;  // what Tab moved to
     Rect focusRingDrawn_;        // where the ring was drawn last

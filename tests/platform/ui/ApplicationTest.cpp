@@ -32,6 +32,26 @@ TEST_F(ApplicationTest, OpenedURLsAreKeptAndHandedToTheOpener) {
     EXPECT_EQ(d->seen, "fb123://authorize#access_token=x");
 }
 
+TEST_F(ApplicationTest, WhetherTheOwnURLSchemeCanBeReceivedIsCheckedWhenFirstAskedAndOnce) {
+    int checks = 0;
+    app().checkCanReceiveOwnURLSchemeWith([&checks] {
+        ++checks;
+        return true;
+    });
+    EXPECT_EQ(checks, 0);
+    EXPECT_TRUE(app().canReceiveOwnURLScheme());
+    EXPECT_TRUE(app().canReceiveOwnURLScheme());
+    EXPECT_EQ(checks, 1);
+    // An answer given outright replaces a check not yet asked.
+    app().checkCanReceiveOwnURLSchemeWith([&checks] {
+        ++checks;
+        return true;
+    });
+    app().setCanReceiveOwnURLScheme(false);
+    EXPECT_FALSE(app().canReceiveOwnURLScheme());
+    EXPECT_EQ(checks, 1);
+}
+
 TEST_F(ApplicationTest, AFailingLaunchIsReportedNotFatal) {
     struct Broken : ApplicationDelegate {
         bool didFinishLaunchingWithOptions(Application&, const base::Value&) override {

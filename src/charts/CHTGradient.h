@@ -119,6 +119,9 @@ private:
     // The shading of the gradient's type over the rectangle, with the ramp
     // (a radial one scales the context).
     std::optional<gfx::Shading> newShadingForRect(const gfx::Rect& rect, gfx::Context& context) const;
+    // The axial shading's line across the rectangle at the angle, with no
+    // function.
+    gfx::Shading axialShadingInRect(const gfx::Rect& rect) const;
     void addStop(CGFloat r, CGFloat g, CGFloat b, CGFloat a, CGFloat position);
 
     std::shared_ptr<CHTColorSpace> colorspace_;

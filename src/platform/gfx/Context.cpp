@@ -612,7 +612,7 @@ void Context::drawTiledImage(const Rect& tile, const Image& image) {
 namespace {
 
 bool drawableShading(const Shading& shading) {
-    return shading.function && shading.start.isFiniteValue() && shading.end.isFiniteValue() &&
+    return (shading.function || shading.ramp) && shading.start.isFiniteValue() && shading.end.isFiniteValue() &&
            finite({shading.startRadius, shading.endRadius});
 }
 

@@ -84,7 +84,8 @@ struct Shading {
     std::vector<Float> breakpoints;
     // The function already sampled (sampleShadingFunction of the function
     // and breakpoints), for a caller that paints one ramp many times; when
-    // set, it is painted in place of sampling the function again.
+    // set, it is painted in place of sampling the function again, and the
+    // function may be left empty.
     std::shared_ptr<const ShadingRamp> ramp;
 
     static Shading axial(Point start, Point end, ShadingFunction function, bool extendStart = false,

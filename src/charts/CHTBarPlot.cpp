@@ -360,17 +360,18 @@ void CHTBarPlot::drawBar(gfx::Context& context, std::size_t recordIndex, const C
     if (drawing_) aligner = drawing_->aligner ? &*drawing_->aligner : nullptr;
     else if (alignsPointsToPixels()) aligner = &own.emplace(context);
     buildBarPath(barPath_, aligner, base, tip);
+    if (!fill && !style) return;
+    context.beginPath();
+    context.addPath(barPath_);
     // Each fill leaves the context's state as it found it, but for its
-    // path, which it takes.
-    if (fill) {
+    // path, which it takes, or keeps for the stroke when it can.
+    if (fill && !style) fill->fillPathInContext(context);
+    if (fill && style && !fill->fillPathInContextKeepingPath(context)) {
         context.beginPath();
         context.addPath(barPath_);
-        fill->fillPathInContext(context);
     }
     if (style) {
         if (!styleInForce) style->setLineStyleInContext(context);
-        context.beginPath();
-        context.addPath(barPath_);
         context.strokePath();
     }
 }

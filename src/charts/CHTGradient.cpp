@@ -419,7 +419,11 @@ void CHTGradient::fillRect(const gfx::Rect& rect, gfx::Context& context) const {
     if (auto shading = newShadingForRect(rect, context)) context.drawShading(*shading);
 }
 
-void CHTGradient::fillPathInContext(gfx::Context& context) const {
+void CHTGradient::fillPathInContext(gfx::Context& context) const { fillPath(context, false); }
+
+void CHTGradient::fillPathInContextKeepingPath(gfx::Context& context) const { fillPath(context, true); }
+
+void CHTGradient::fillPath(gfx::Context& context, bool keepPath) const {
     const gfx::Rect box = context.pathBoundingBox();
     if (box.isNull()) return;  // no path
     // A radial shading scales the context: that stays with this fill.
@@ -428,8 +432,14 @@ void CHTGradient::fillPathInContext(gfx::Context& context) const {
     if (radial) scaled.emplace(context);
     // Filling the path with the shading paints what clipping to the path
     // and painting the shading would, without a clip for every shape.
-    if (auto shading = newShadingForRect(box, context)) context.fillPathWithShading(*shading);
-    else context.beginPath();
+    auto shading = newShadingForRect(box, context);
+    if (keepPath) {
+        if (shading) context.fillPathWithShadingKeepingPath(*shading);
+    } else if (shading) {
+        context.fillPathWithShading(*shading);
+    } else {
+        context.beginPath();
+    }
 }
 
 // ---- Comparison and copying

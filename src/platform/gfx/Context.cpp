@@ -239,6 +239,11 @@ void Context::fillPath() {
     badPath_ = false;
 }
 
+void Context::fillPathKeepingPath() {
+    record("fillPathKeepingPath");
+    doFill(false, true);
+}
+
 void Context::eoFillPath() {
     record("eoFillPath");
     doFill(true, false);
@@ -674,20 +679,37 @@ void Context::drawShading(const Shading& shading) {
 void Context::fillPathWithShading(const Shading& shading) {
     record("fillPathWithShading",
            {shading.start.x, shading.start.y, shading.end.x, shading.end.y, shading.startRadius, shading.endRadius});
+    fillWithShading(shading, false);
+}
+
+void Context::fillPathWithShadingKeepingPath(const Shading& shading) {
+    record("fillPathWithShadingKeepingPath",
+           {shading.start.x, shading.start.y, shading.end.x, shading.end.y, shading.startRadius, shading.endRadius});
+    fillWithShading(shading, true);
+}
+
+void Context::fillWithShading(const Shading& shading, bool keepPath) {
     if (badPath_ || !usable() || !drawableShading(shading)) {
-        resetPath();
-        badPath_ = false;
+        if (!keepPath) {
+            resetPath();
+            badPath_ = false;
+        }
         return;
     }
-    FillClosings closings(cr(), *pen_, false);
+    FillClosings closings(cr(), *pen_, keepPath);
     const bool oneEndExtended = shading.extendStart != shading.extendEnd && shading.type == Shading::Type::Axial;
     if (hasShadow() || state().alpha < 1 || oneEndExtended) {
         // A shadow, the global alpha and the cut of a one-sided extension
-        // belong to painting through a clip: paint that way.
+        // belong to painting through a clip: paint that way. Painting the
+        // shading sets the path aside and puts it back.
         CairoSavedState saved(cr());
         cairo_set_fill_rule(cr(), CAIRO_FILL_RULE_WINDING);
-        cairo_clip(cr());
-        pen_->reset();
+        if (keepPath) {
+            cairo_clip_preserve(cr());
+        } else {
+            cairo_clip(cr());
+            pen_->reset();
+        }
         drawShading(shading);
         return;
     }
@@ -698,8 +720,12 @@ void Context::fillPathWithShading(const Shading& shading) {
     CairoSavedState saved(cr());
     cairo_set_fill_rule(cr(), CAIRO_FILL_RULE_WINDING);
     cairo_set_source(cr(), pat.get());
-    cairo_fill(cr());
-    pen_->reset();
+    if (keepPath) {
+        cairo_fill_preserve(cr());
+    } else {
+        cairo_fill(cr());
+        pen_->reset();
+    }
 }
 
 // ---- Off-screen layers

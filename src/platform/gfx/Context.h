@@ -190,6 +190,9 @@ public:
     void strokeLineSegments(const std::vector<Point>& points);
     // Paints the rect transparent (ignores colours, alpha and shadow).
     void clearRect(const Rect& rect);
+    // fillPath() leaving the current path in place, for a stroke of the
+    // same path after it.
+    void fillPathKeepingPath();
 
     // ---- Clipping (consumes the current path; only ever shrinks)
     void clip();
@@ -255,6 +258,8 @@ public:
     // winding), as clip() and drawShading() in a saved state would, and
     // leaves the clip as it is.
     void fillPathWithShading(const Shading& shading);
+    // The same leaving the current path in place.
+    void fillPathWithShadingKeepingPath(const Shading& shading);
 
     // ---- Off-screen layers
     // A layer of `size` points with a surface compatible with this context's,
@@ -318,6 +323,7 @@ private:
     void withShadow(F paint, bool stroke);
     void drawImageImpl(const Rect& rect, const Image& image, bool flip);
     PatternHandle shadingPattern(const Shading& shading);
+    void fillWithShading(const Shading& shading, bool keepPath);
     // The path in user space, through the pen (each marks the path bad when
     // the point is not finite in device space).
     void penMoveTo(double x, double y);

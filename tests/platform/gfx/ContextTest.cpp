@@ -389,6 +389,57 @@ TEST(ContextTest, AKeptRampPaintsAsAFreshPatternWherever) {
     }
 }
 
+// A fill that keeps the path, then a stroke of it, draws what the fill,
+// the path added again and the stroke draw: with a colour, with a shading
+// (alone and through a clip for a shadow or for a sampled ramp without its
+// function) and with a path reaching far beyond the surface.
+TEST(ContextTest, FillsKeepingThePathStrokeWhatThePathAddedAgainStrokes) {
+    Path bar;
+    bar.moveTo(30.5f, 10.5f);
+    bar.addArcToPoint(30.5f, 70.5f, 20.5f, 70.5f, 4);
+    bar.addArcToPoint(10.5f, 70.5f, 10.5f, 10.5f, 4);
+    bar.lineTo(10.5f, 10.5f);
+    bar.closeSubpath();
+    Path far;
+    far.moveTo(5, 5);
+    far.lineTo(3e6f, 40);
+    far.lineTo(5, 75);
+    const auto ramp = std::make_shared<const ShadingRamp>(sampleShadingFunction(hardEdge(), {}));
+    Shading rampOnly = Shading::axial({10, 0}, {31, 0}, ShadingFunction());
+    rampOnly.ramp = ramp;
+    enum class Fill { Colour, Shading, ShadowedShading, RampOnly };
+    for (const Path* path : {&bar, &far})
+        for (Fill fill : {Fill::Colour, Fill::Shading, Fill::ShadowedShading, Fill::RampOnly}) {
+            auto draw = [&](bool keep) {
+                auto ctx = std::make_unique<ImageContext>(Size(50, 80), 1, YAxis::Up);
+                ctx->setFillColor(kRed);
+                ctx->setStrokeColor(kBlue);
+                ctx->setLineWidth(1);
+                if (fill == Fill::ShadowedShading) ctx->setShadow({2, -2}, 1);
+                ctx->addPath(*path);
+                const Shading shading =
+                    fill == Fill::RampOnly ? rampOnly : Shading::axial({10, 0}, {31, 0}, hardEdge());
+                if (fill == Fill::Colour) keep ? ctx->fillPathKeepingPath() : ctx->fillPath();
+                else if (keep) ctx->fillPathWithShadingKeepingPath(shading);
+                else ctx->fillPathWithShading(shading);
+                if (!keep) ctx->addPath(*path);
+                ctx->setShadow({0, 0}, 0, std::nullopt);
+                ctx->strokePath();
+                return ctx->image();
+            };
+            auto kept = draw(true), added = draw(false);
+            int differing = 0, painted = 0;
+            for (int y = 0; y < 80; ++y)
+                for (int x = 0; x < 50; ++x) {
+                    auto p = kept->pixel(x, y), q = added->pixel(x, y);
+                    differing += p.r != q.r || p.g != q.g || p.b != q.b || p.a != q.a;
+                    painted += p.r > 0;
+                }
+            EXPECT_EQ(differing, 0) << (path == &far ? "far " : "bar ") << int(fill);
+            EXPECT_GT(painted, 100) << (path == &far ? "far " : "bar ") << int(fill);
+        }
+}
+
 TEST(ContextTest, RadialShadingIsPadded) {
     ImageContext ctx({40, 40});
     auto ramp = [](Float t) -> std::array<Float, 4> { return {1 - t, 0, t, 1}; };

@@ -715,9 +715,11 @@ void Context::fillWithShading(const Shading& shading, bool keepPath) {
     }
     // The path's coverage times the pattern: what painting the pattern
     // through the path as a clip gives, without making the clip. The
-    // antialiasing in force is the one a clip would take.
+    // antialiasing in force is the one a clip would take. The source and
+    // the fill rule are put back by hand: a saved state copies the clip.
     PatternHandle pat = shadingPattern(shading);
-    CairoSavedState saved(cr());
+    const PatternHandle source = PatternHandle::reference(cairo_get_source(cr()));
+    const cairo_fill_rule_t rule = cairo_get_fill_rule(cr());
     cairo_set_fill_rule(cr(), CAIRO_FILL_RULE_WINDING);
     cairo_set_source(cr(), pat.get());
     if (keepPath) {
@@ -726,6 +728,8 @@ void Context::fillWithShading(const Shading& shading, bool keepPath) {
         cairo_fill(cr());
         pen_->reset();
     }
+    cairo_set_source(cr(), source.get());
+    cairo_set_fill_rule(cr(), rule);
 }
 
 // ---- Off-screen layers

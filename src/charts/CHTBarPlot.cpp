@@ -245,14 +245,45 @@ CHTBarPlot::SharedBarGeometry CHTBarPlot::sharedBarGeometry() const {
     return g;
 }
 
+double CHTBarPlot::SharedBarGeometry::Column::at(std::size_t index) const {
+    if (index >= count) return std::numeric_limits<double>::quiet_NaN();
+    double v;
+    std::memcpy(&v, bytes + index * sizeof v, sizeof v);
+    return v;
+}
+
+std::optional<CHTBarPlot::SharedBarGeometry::Columns> CHTBarPlot::doubleColumns() const {
+    if (!doublePrecisionCache()) return std::nullopt;
+    auto column = [&](std::size_t field) -> std::optional<SharedBarGeometry::Column> {
+        auto data = cachedNumbersForField(field);
+        if (!data || data->dataTypeFormat() != CHTFloatingPointDataType || data->sampleBytes() != sizeof(double))
+            return std::nullopt;
+        return SharedBarGeometry::Column{data->bytes(), data->numberOfSamples()};
+    };
+    SharedBarGeometry::Columns columns{};
+    auto locations = column(CHTBarPlotFieldBarLocation), tips = column(CHTBarPlotFieldBarTip);
+    if (!locations || !tips) return std::nullopt;
+    columns.locations = *locations;
+    columns.tips = *tips;
+    if (barBasesVary_) {
+        auto bases = column(CHTBarPlotFieldBarBase);
+        if (!bases) return std::nullopt;
+        columns.bases = *bases;
+    }
+    columns.base = CHTDecimalDoubleValue(baseValue_);
+    return columns;
+}
+
 bool CHTBarPlot::barAtRecordIndex(std::size_t index, gfx::Point& basePoint, gfx::Point& tipPoint) const {
     CHTPlotSpace* space = plotSpace().get();
     if (!space) return false;
     if (doublePrecisionCache()) {
-        const double location = cachedDoubleForField(CHTBarPlotFieldBarLocation, index);
-        const double tip = cachedDoubleForField(CHTBarPlotFieldBarTip, index);
-        const double base =
-            barBasesVary_ ? cachedDoubleForField(CHTBarPlotFieldBarBase, index) : CHTDecimalDoubleValue(baseValue_);
+        const SharedBarGeometry::Columns* c = drawing_ && drawing_->columns ? &*drawing_->columns : nullptr;
+        const double location = c ? c->locations.at(index) : cachedDoubleForField(CHTBarPlotFieldBarLocation, index);
+        const double tip = c ? c->tips.at(index) : cachedDoubleForField(CHTBarPlotFieldBarTip, index);
+        double base;
+        if (barBasesVary_) base = c ? c->bases.at(index) : cachedDoubleForField(CHTBarPlotFieldBarBase, index);
+        else base = c ? c->base : CHTDecimalDoubleValue(baseValue_);
         if (std::isnan(location) || std::isnan(tip) || std::isnan(base)) return false;
         if (barsAreHorizontal_) {
             tipPoint = space->plotAreaViewPointForDoublePrecisionPlotPoint({tip, location});
@@ -402,7 +433,9 @@ void CHTBarPlot::renderAsVectorInContext(gfx::Context& context) {
         return;
     }
     // Every bar has the plot's fill and line style: the line style is set
-    // once for all of them.
+    // once for all of them, and nothing changes the cache while they are
+    // drawn.
+    drawing_->columns = doubleColumns();
     gfx::SavedState saved(context);
     if (lineStyle_) lineStyle_->setLineStyleInContext(context);
     for (std::size_t i = 0; i < cachedDataCount(); ++i) drawBar(context, i, fill_.get(), lineStyle_.get(), true);

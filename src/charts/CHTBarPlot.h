@@ -132,7 +132,22 @@ private:
         CGFloat low, high;
         // The drawing context's pixel grid, when the plot aligns to it.
         std::optional<CHTPixelAligner> aligner;
+        // The cached fields as doubles, read in place while nothing can
+        // change the cache (every bar in the plot's own style).
+        struct Column {
+            const std::uint8_t* bytes = nullptr;
+            std::size_t count = 0;
+            // NaN beyond the end, as the cache answers.
+            double at(std::size_t index) const;
+        };
+        struct Columns {
+            Column locations, tips, bases;
+            double base;  // when the bases do not vary
+        };
+        std::optional<Columns> columns;
     };
+    // The fields in place when the cache holds them as doubles.
+    std::optional<SharedBarGeometry::Columns> doubleColumns() const;
     SharedBarGeometry sharedBarGeometry() const;
     // Draws one bar with the fill and line style given (either may be
     // null); the line style is already set in the context when

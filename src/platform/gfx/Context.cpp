@@ -74,8 +74,7 @@ void Context::resetRoot(Float scale, YAxis axis, Float heightInPoints) {
 Context::State& Context::state() { return states_.back(); }
 const Context::State& Context::state() const { return states_.back(); }
 
-void Context::record(const char* name, std::initializer_list<Float> args) {
-    if (!log_) return;
+void Context::recordOperation(const char* name, std::initializer_list<Float> args) {
     log_->push_back({name, std::vector<Float>(args), userTransform()});
 }
 

@@ -312,7 +312,12 @@ private:
     };
     State& state();
     const State& state() const;
-    void record(const char* name, std::initializer_list<Float> args = {});
+    // Logs the operation on a recording context; inline, as every drawing
+    // call makes it and most contexts do not record.
+    void record(const char* name, std::initializer_list<Float> args = {}) {
+        if (log_) recordOperation(name, args);
+    }
+    void recordOperation(const char* name, std::initializer_list<Float> args);
     bool usable() const;
     bool applyTransform(const AffineTransform& t);
     void applyLine();

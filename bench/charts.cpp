@@ -4,7 +4,8 @@
 // with the same fill. ScatterLineAndArea10k is the scatter plot without its
 // symbols, the part that is compared with the floor; BarPlot is compared
 // with BarFloor, the same bars drawn straight with cairo, at 10,000 and at
-// 100,000 bars.
+// 100,000 bars; BarPlotOverFloor draws the two in turn and reports the
+// plot's time over the floor's as its counter `ratio`.
 // RelabelRecords builds the data labels of 10,000 and of 100,000 records on a
 // fresh plot and releases them again; RelabelAgain labels every record of a
 // plot that has its labels already, ReloadAndRelabel reloads the data and
@@ -17,6 +18,7 @@
 #include "CairoFloor.h"
 
 #include <algorithm>
+#include <chrono>
 #include <cmath>
 #include <memory>
 #include <vector>
@@ -200,29 +202,62 @@ void CairoFloor10k(benchmark::State& state) {
 // bar's corners on pixel centres as the plot aligns them, the tip corners
 // rounded by the plot's radius, filled with the green to black gradient
 // across the bar and outlined in black.
+void drawBarFloor(cairo_t* cr, const BenchSource& source, int records) {
+    const double sx = kImage.width / double(records + 1), sy = kImage.height / kMaxY;
+    const double w = 0.4 * sx;
+    auto align = [](double v) { return std::round(v) + 0.5; };
+    cairo_save(cr);
+    cairo_identity_matrix(cr);
+    cairo_set_line_width(cr, 1);
+    for (int i = 0; i < records; ++i) {
+        const double c = source.location[i] * sx, length = source.y[i] * sy;
+        const double base = align(kImage.height), tip = align(kImage.height - length);
+        const double right = align(c + w), left = align(c - w), middle = align(c);
+        const double r = std::min({2.0, w, length});
+        benchfloor::drawBar(cr, left, middle, right, base, tip, r);
+    }
+    cairo_restore(cr);
+}
+
 void BarFloor(benchmark::State& state) {
     const int records = static_cast<int>(state.range(0));
     BenchSource source(records);
     gfx::ImageContext ctx(kImage);
-    cairo_t* cr = ctx.cairo();
-    const double sx = kImage.width / double(records + 1), sy = kImage.height / kMaxY;
-    const double w = 0.4 * sx;
-    auto align = [](double v) { return std::round(v) + 0.5; };
     for (auto _ : state) {
         clear(ctx);
-        cairo_save(cr);
-        cairo_identity_matrix(cr);
-        cairo_set_line_width(cr, 1);
-        for (int i = 0; i < records; ++i) {
-            const double c = source.location[i] * sx, length = source.y[i] * sy;
-            const double base = align(kImage.height), tip = align(kImage.height - length);
-            const double right = align(c + w), left = align(c - w), middle = align(c);
-            const double r = std::min({2.0, w, length});
-            benchfloor::drawBar(cr, left, middle, right, base, tip, r);
-        }
-        cairo_restore(cr);
+        drawBarFloor(ctx.cairo(), source, records);
         ctx.flush();
     }
+}
+
+// BarPlot and BarFloor at 10,000 bars in turn within each iteration, the
+// time of each summed apart: the counter `ratio` is the plot's time over the
+// floor's, which a machine busy with other work disturbs less than two runs
+// apart.
+void BarPlotOverFloor(benchmark::State& state) {
+    constexpr int records = kRecords;
+    Scene scene(records);
+    auto plot = CHTBarPlot::tubularBarPlotWithColor(CHTColor::greenColor(), false);
+    scene.place(*plot);
+    auto ctx = chartContext();
+    gfx::ImageContext floorCtx(kImage);
+    using Clock = std::chrono::steady_clock;
+    Clock::duration plotTime{}, floorTime{};
+    for (auto _ : state) {
+        const auto t0 = Clock::now();
+        clear(*ctx);
+        plot->drawInContext(*ctx);
+        ctx->flush();
+        const auto t1 = Clock::now();
+        clear(floorCtx);
+        drawBarFloor(floorCtx.cairo(), *scene.source, records);
+        floorCtx.flush();
+        const auto t2 = Clock::now();
+        plotTime += t1 - t0;
+        floorTime += t2 - t1;
+    }
+    state.counters["ratio"] = std::chrono::duration<double>(plotTime).count() /
+                              std::max(1e-12, std::chrono::duration<double>(floorTime).count());
 }
 
 // Any number of records, handed over as whole ranges of doubles.
@@ -326,6 +361,7 @@ BENCHMARK(ScatterLineAndArea10k)->Unit(benchmark::kMillisecond);
 BENCHMARK(BarPlot)->Arg(10000)->Arg(100000)->Unit(benchmark::kMillisecond);
 BENCHMARK(CairoFloor10k)->Unit(benchmark::kMillisecond);
 BENCHMARK(BarFloor)->Arg(10000)->Arg(100000)->Unit(benchmark::kMillisecond);
+BENCHMARK(BarPlotOverFloor)->Unit(benchmark::kMillisecond);
 BENCHMARK(RelabelRecords)->Arg(10000)->Arg(100000)->Unit(benchmark::kMillisecond);
 BENCHMARK(RelabelAgain)->Arg(10000)->Arg(100000)->Unit(benchmark::kMillisecond);
 BENCHMARK(ReloadAndRelabel)->Arg(10000)->Arg(100000)->Unit(benchmark::kMillisecond);

@@ -245,14 +245,45 @@ CHTBarPlot::SharedBarGeometry CHTBarPlot::sharedBarGeometry() const {
     return g;
 }
 
+double CHTBarPlot::SharedBarGeometry::Column::at(std::size_t index) const {
+    if (index >= count) return std::numeric_limits<double>::quiet_NaN();
+    double v;
+    std::memcpy(&v, bytes + index * sizeof v, sizeof v);
+    return v;
+}
+
+std::optional<CHTBarPlot::SharedBarGeometry::Columns> CHTBarPlot::doubleColumns() const {
+    if (!doublePrecisionCache()) return std::nullopt;
+    auto column = [&](std::size_t field) -> std::optional<SharedBarGeometry::Column> {
+        auto data = cachedNumbersForField(field);
+        if (!data || data->dataTypeFormat() != CHTFloatingPointDataType || data->sampleBytes() != sizeof(double))
+            return std::nullopt;
+        return SharedBarGeometry::Column{data->bytes(), data->numberOfSamples()};
+    };
+    SharedBarGeometry::Columns columns{};
+    auto locations = column(CHTBarPlotFieldBarLocation), tips = column(CHTBarPlotFieldBarTip);
+    if (!locations || !tips) return std::nullopt;
+    columns.locations = *locations;
+    columns.tips = *tips;
+    if (barBasesVary_) {
+        auto bases = column(CHTBarPlotFieldBarBase);
+        if (!bases) return std::nullopt;
+        columns.bases = *bases;
+    }
+    columns.base = CHTDecimalDoubleValue(baseValue_);
+    return columns;
+}
+
 bool CHTBarPlot::barAtRecordIndex(std::size_t index, gfx::Point& basePoint, gfx::Point& tipPoint) const {
     CHTPlotSpace* space = plotSpace().get();
     if (!space) return false;
     if (doublePrecisionCache()) {
-        const double location = cachedDoubleForField(CHTBarPlotFieldBarLocation, index);
-        const double tip = cachedDoubleForField(CHTBarPlotFieldBarTip, index);
-        const double base =
-            barBasesVary_ ? cachedDoubleForField(CHTBarPlotFieldBarBase, index) : CHTDecimalDoubleValue(baseValue_);
+        const SharedBarGeometry::Columns* c = drawing_ && drawing_->columns ? &*drawing_->columns : nullptr;
+        const double location = c ? c->locations.at(index) : cachedDoubleForField(CHTBarPlotFieldBarLocation, index);
+        const double tip = c ? c->tips.at(index) : cachedDoubleForField(CHTBarPlotFieldBarTip, index);
+        double base;
+        if (barBasesVary_) base = c ? c->bases.at(index) : cachedDoubleForField(CHTBarPlotFieldBarBase, index);
+        else base = c ? c->base : CHTDecimalDoubleValue(baseValue_);
         if (std::isnan(location) || std::isnan(tip) || std::isnan(base)) return false;
         if (barsAreHorizontal_) {
             tipPoint = space->plotAreaViewPointForDoublePrecisionPlotPoint({tip, location});
@@ -283,13 +314,27 @@ bool CHTBarPlot::barAtRecordIndex(std::size_t index, gfx::Point& basePoint, gfx:
 }
 
 bool CHTBarPlot::barIsVisibleWithBasePoint(gfx::Point basePoint) const {
-    const SharedBarGeometry g = drawing_ ? *drawing_ : sharedBarGeometry();
-    const CGFloat c = barsAreHorizontal_ ? basePoint.y : basePoint.x;
-    return c - g.halfWidth <= g.high && c + g.halfWidth >= g.low;
+    const auto visible = [&](const SharedBarGeometry& g) {
+        const CGFloat c = barsAreHorizontal_ ? basePoint.y : basePoint.x;
+        return c - g.halfWidth <= g.high && c + g.halfWidth >= g.low;
+    };
+    return drawing_ ? visible(*drawing_) : visible(sharedBarGeometry());
 }
 
 std::optional<gfx::Path> CHTBarPlot::newBarPathWithContext(const gfx::Context* context, gfx::Point basePoint,
                                                            gfx::Point tipPoint) const {
+    std::optional<CHTPixelAligner> aligner;
+    if (alignsPointsToPixels() && context) aligner.emplace(*context);
+    gfx::Path path;
+    // A move, two corners of a line and up to two curves each, a line and
+    // the close.
+    path.reserve(12);
+    buildBarPath(path, aligner ? &*aligner : nullptr, basePoint, tipPoint);
+    return path;
+}
+
+void CHTBarPlot::buildBarPath(gfx::Path& path, const CHTPixelAligner* aligner, gfx::Point basePoint,
+                              gfx::Point tipPoint) const {
     const CGFloat w = drawing_ ? drawing_->halfWidth : halfBarWidth();
     const gfx::Point d = barsAreHorizontal_ ? gfx::Point(0, w) : gfx::Point(w, 0);
     gfx::Point p1(basePoint.x + d.x, basePoint.y + d.y);
@@ -298,26 +343,21 @@ std::optional<gfx::Path> CHTBarPlot::newBarPathWithContext(const gfx::Context* c
     gfx::Point p4(tipPoint.x - d.x, tipPoint.y - d.y);
     gfx::Point p5(basePoint.x - d.x, basePoint.y - d.y);
     const CGFloat length = std::fabs(barsAreHorizontal_ ? tipPoint.x - basePoint.x : tipPoint.y - basePoint.y);
-    if (alignsPointsToPixels() && context) {
-        const CHTPixelAligner aligner(*context);
-        p1 = aligner.align(p1);
-        p2 = aligner.align(p2);
-        tip = aligner.align(tip);
-        p4 = aligner.align(p4);
-        p5 = aligner.align(p5);
+    if (aligner) {
+        p1 = aligner->align(p1);
+        p2 = aligner->align(p2);
+        tip = aligner->align(tip);
+        p4 = aligner->align(p4);
+        p5 = aligner->align(p5);
     }
     // A magnitude: the path drops a negative radius.
     const CGFloat r = std::max<CGFloat>(0, std::min({barCornerRadius_, w, length}));
-    gfx::Path path;
-    // A move, two corners of a line and up to two curves each, a line and
-    // the close.
-    path.reserve(12);
+    path.clear();
     path.moveTo(p1.x, p1.y);
     path.addArcToPoint(p2.x, p2.y, tip.x, tip.y, r);
     path.addArcToPoint(p4.x, p4.y, p5.x, p5.y, r);
     path.lineTo(p5.x, p5.y);
     path.closeSubpath();
-    return path;
 }
 
 std::optional<gfx::Path> CHTBarPlot::newBarPathWithContext(const gfx::Context* context, std::size_t recordIndex) const {
@@ -346,19 +386,23 @@ void CHTBarPlot::drawBar(gfx::Context& context, std::size_t recordIndex, const C
     gfx::Point base, tip;
     if (!barAtRecordIndex(recordIndex, base, tip)) return;
     if (!barIsVisibleWithBasePoint(base)) return;
-    auto path = newBarPathWithContext(&context, base, tip);
-    if (!path) return;
+    std::optional<CHTPixelAligner> own;
+    const CHTPixelAligner* aligner = nullptr;
+    if (drawing_) aligner = drawing_->aligner ? &*drawing_->aligner : nullptr;
+    else if (alignsPointsToPixels()) aligner = &own.emplace(context);
+    buildBarPath(barPath_, aligner, base, tip);
+    if (!fill && !style) return;
+    context.beginPath();
+    context.addPath(barPath_);
     // Each fill leaves the context's state as it found it, but for its
-    // path, which it takes.
-    if (fill) {
+    // path, which it takes, or keeps for the stroke when it can.
+    if (fill && !style) fill->fillPathInContext(context);
+    if (fill && style && !fill->fillPathInContextKeepingPath(context)) {
         context.beginPath();
-        context.addPath(*path);
-        fill->fillPathInContext(context);
+        context.addPath(barPath_);
     }
     if (style) {
         if (!styleInForce) style->setLineStyleInContext(context);
-        context.beginPath();
-        context.addPath(*path);
         context.strokePath();
     }
 }
@@ -380,13 +424,18 @@ void CHTBarPlot::renderAsVectorInContext(gfx::Context& context) {
         ~Sharing() { slot.reset(); }
     } sharing{drawing_};
     drawing_ = sharedBarGeometry();
+    // Drawing leaves the context's transform as it found it: every bar
+    // aligns to the same grid.
+    if (alignsPointsToPixels()) drawing_->aligner.emplace(context);
     if (std::dynamic_pointer_cast<CHTBarPlotDataSource>(dataSource())) {
         // Any bar may have a fill and a line style of its own.
         for (std::size_t i = 0; i < cachedDataCount(); ++i) drawBarInContext(context, i);
         return;
     }
     // Every bar has the plot's fill and line style: the line style is set
-    // once for all of them.
+    // once for all of them, and nothing changes the cache while they are
+    // drawn.
+    drawing_->columns = doubleColumns();
     gfx::SavedState saved(context);
     if (lineStyle_) lineStyle_->setLineStyleInContext(context);
     for (std::size_t i = 0; i < cachedDataCount(); ++i) drawBar(context, i, fill_.get(), lineStyle_.get(), true);

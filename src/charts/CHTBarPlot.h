@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "charts/CHTPlot.h"
+#include "charts/CHTUtilities.h"
 
 class CHTBarPlot;
 class CHTColor;
@@ -129,13 +130,33 @@ private:
         CGFloat shift;
         gfx::Point areaOffset;
         CGFloat low, high;
+        // The drawing context's pixel grid, when the plot aligns to it.
+        std::optional<CHTPixelAligner> aligner;
+        // The cached fields as doubles, read in place while nothing can
+        // change the cache (every bar in the plot's own style).
+        struct Column {
+            const std::uint8_t* bytes = nullptr;
+            std::size_t count = 0;
+            // NaN beyond the end, as the cache answers.
+            double at(std::size_t index) const;
+        };
+        struct Columns {
+            Column locations, tips, bases;
+            double base;  // when the bases do not vary
+        };
+        std::optional<Columns> columns;
     };
+    // The fields in place when the cache holds them as doubles.
+    std::optional<SharedBarGeometry::Columns> doubleColumns() const;
     SharedBarGeometry sharedBarGeometry() const;
     // Draws one bar with the fill and line style given (either may be
     // null); the line style is already set in the context when
     // `styleInForce`.
     void drawBar(gfx::Context& context, std::size_t recordIndex, const CHTFill* fill, const CHTLineStyle* style,
                  bool styleInForce);
+    // The bar's outline into `path` (emptied first), its corners on the
+    // aligner's pixel grid when there is one.
+    void buildBarPath(gfx::Path& path, const CHTPixelAligner* aligner, gfx::Point basePoint, gfx::Point tipPoint) const;
     // Half the drawn bar width in view units, as a magnitude.
     CGFloat halfBarWidth() const;
     void styleChanged();
@@ -143,6 +164,8 @@ private:
     // Worked out once while the bars are drawn (the plot space maps the
     // lengths in decimals); nothing outside a drawing.
     std::optional<SharedBarGeometry> drawing_;
+    // The outline of the bar being drawn, its storage kept from bar to bar.
+    gfx::Path barPath_;
 
     std::shared_ptr<CHTLineStyle> lineStyle_;
     std::shared_ptr<CHTFill> fill_;

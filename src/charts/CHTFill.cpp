@@ -23,6 +23,11 @@ void CHTFill::fillRect(const gfx::Rect&, gfx::Context&) const {}
 
 void CHTFill::fillPathInContext(gfx::Context&) const {}
 
+bool CHTFill::fillPathInContextKeepingPath(gfx::Context& context) const {
+    fillPathInContext(context);
+    return false;
+}
+
 std::shared_ptr<CHTFill> CHTFill::copy() const { return nullptr; }
 
 void CHTFill::encodeWithCoder(base::KeyedArchiver&) const {}

@@ -23,6 +23,10 @@ public:
     // Abstract operations: nothing in the base.
     virtual void fillRect(const gfx::Rect& rect, gfx::Context& context) const;
     virtual void fillPathInContext(gfx::Context& context) const;
+    // The same, leaving the current path in the context for a stroke of it
+    // when the fill can (true); false when the path may be gone. The base
+    // fills as fillPathInContext() does and answers false.
+    virtual bool fillPathInContextKeepingPath(gfx::Context& context) const;
 
     // nullptr for the plain fill.
     virtual std::shared_ptr<CHTFill> copy() const;

@@ -330,6 +330,12 @@ std::optional<gfx::ShadingFunction> CHTGradient::shadingFunction() const {
 std::optional<gfx::Shading> CHTGradient::newAxialGradientInRect(const gfx::Rect& rect) const {
     auto function = shadingFunction();
     if (!function) return std::nullopt;
+    gfx::Shading shading = axialShadingInRect(rect);
+    shading.function = std::move(*function);
+    return shading;
+}
+
+gfx::Shading CHTGradient::axialShadingInRect(const gfx::Rect& rect) const {
     gfx::Point start, end;
     if (angle_ == 0) {
         start = {rect.minX(), rect.minY()};
@@ -352,7 +358,7 @@ std::optional<gfx::Shading> CHTGradient::newAxialGradientInRect(const gfx::Rect&
         start = centre - half;
         end = centre + half;
     }
-    return gfx::Shading::axial(start, end, *function, false, false);
+    return gfx::Shading::axial(start, end, gfx::ShadingFunction(), false, false);
 }
 
 std::optional<gfx::Shading> CHTGradient::newRadialGradientInRect(const gfx::Rect& rect, gfx::Context& context) const {
@@ -391,8 +397,15 @@ std::shared_ptr<const gfx::ShadingRamp> CHTGradient::ramp() const {
 
 std::optional<gfx::Shading> CHTGradient::newShadingForRect(const gfx::Rect& rect, gfx::Context& context) const {
     std::optional<gfx::Shading> shading;
-    if (gradientType_ == CHTGradientTypeAxial) shading = newAxialGradientInRect(rect);
-    else if (gradientType_ == CHTGradientTypeRadial) shading = newRadialGradientInRect(rect, context);
+    if (gradientType_ == CHTGradientTypeAxial) {
+        // The ramp stands for the function: the shading is painted from it.
+        auto sampled = ramp();
+        if (!sampled) return std::nullopt;
+        shading = axialShadingInRect(rect);
+        shading->ramp = std::move(sampled);
+        return shading;
+    }
+    if (gradientType_ == CHTGradientTypeRadial) shading = newRadialGradientInRect(rect, context);
     if (!shading) return std::nullopt;
     // The same ramp for every rectangle: a plot filling many shapes with
     // one gradient samples it once.
@@ -406,7 +419,11 @@ void CHTGradient::fillRect(const gfx::Rect& rect, gfx::Context& context) const {
     if (auto shading = newShadingForRect(rect, context)) context.drawShading(*shading);
 }
 
-void CHTGradient::fillPathInContext(gfx::Context& context) const {
+void CHTGradient::fillPathInContext(gfx::Context& context) const { fillPath(context, false); }
+
+void CHTGradient::fillPathInContextKeepingPath(gfx::Context& context) const { fillPath(context, true); }
+
+void CHTGradient::fillPath(gfx::Context& context, bool keepPath) const {
     const gfx::Rect box = context.pathBoundingBox();
     if (box.isNull()) return;  // no path
     // A radial shading scales the context: that stays with this fill.
@@ -415,8 +432,14 @@ void CHTGradient::fillPathInContext(gfx::Context& context) const {
     if (radial) scaled.emplace(context);
     // Filling the path with the shading paints what clipping to the path
     // and painting the shading would, without a clip for every shape.
-    if (auto shading = newShadingForRect(box, context)) context.fillPathWithShading(*shading);
-    else context.beginPath();
+    auto shading = newShadingForRect(box, context);
+    if (keepPath) {
+        if (shading) context.fillPathWithShadingKeepingPath(*shading);
+    } else if (shading) {
+        context.fillPathWithShading(*shading);
+    } else {
+        context.beginPath();
+    }
 }
 
 // ---- Comparison and copying

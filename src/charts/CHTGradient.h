@@ -97,6 +97,8 @@ public:
     // Drawing.
     void fillRect(const gfx::Rect& rect, gfx::Context& context) const;
     void fillPathInContext(gfx::Context& context) const;
+    // The same leaving the current path in place.
+    void fillPathInContextKeepingPath(gfx::Context& context) const;
     void drawSwatchInRect(const gfx::Rect& rect, gfx::Context& context) const { fillRect(rect, context); }
     // The shadings for a rectangle; nullopt when there is nothing to draw.
     std::optional<gfx::Shading> newAxialGradientInRect(const gfx::Rect& rect) const;
@@ -119,6 +121,10 @@ private:
     // The shading of the gradient's type over the rectangle, with the ramp
     // (a radial one scales the context).
     std::optional<gfx::Shading> newShadingForRect(const gfx::Rect& rect, gfx::Context& context) const;
+    // The axial shading's line across the rectangle at the angle, with no
+    // function.
+    gfx::Shading axialShadingInRect(const gfx::Rect& rect) const;
+    void fillPath(gfx::Context& context, bool keepPath) const;
     void addStop(CGFloat r, CGFloat g, CGFloat b, CGFloat a, CGFloat position);
 
     std::shared_ptr<CHTColorSpace> colorspace_;

@@ -20,6 +20,14 @@ void _CHTFillColor::fillPathInContext(gfx::Context& context) const {
     context.fillPath();
 }
 
+bool _CHTFillColor::fillPathInContextKeepingPath(gfx::Context& context) const {
+    if (!fillColor_) return true;
+    gfx::SavedState saved(context);
+    context.setFillColor(fillColor_->cgColor());
+    context.fillPathKeepingPath();
+    return true;
+}
+
 std::shared_ptr<CHTFill> _CHTFillColor::copy() const {
     return std::make_shared<_CHTFillColor>(fillColor_ ? fillColor_->copy() : nullptr);
 }

@@ -15,6 +15,7 @@ public:
 
     void fillRect(const gfx::Rect& rect, gfx::Context& context) const override;
     void fillPathInContext(gfx::Context& context) const override;
+    bool fillPathInContextKeepingPath(gfx::Context& context) const override;
     std::shared_ptr<CHTFill> copy() const override;
 
     void encodeWithCoder(base::KeyedArchiver& coder) const override;

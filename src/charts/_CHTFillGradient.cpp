@@ -15,6 +15,11 @@ void _CHTFillGradient::fillPathInContext(gfx::Context& context) const {
     if (fillGradient_) fillGradient_->fillPathInContext(context);
 }
 
+bool _CHTFillGradient::fillPathInContextKeepingPath(gfx::Context& context) const {
+    if (fillGradient_) fillGradient_->fillPathInContextKeepingPath(context);
+    return true;
+}
+
 std::shared_ptr<CHTFill> _CHTFillGradient::copy() const {
     return std::make_shared<_CHTFillGradient>(fillGradient_ ? fillGradient_->copy() : nullptr);
 }

@@ -90,7 +90,8 @@ TEST(CHTBarPlotTest, HorizontalAndReversedBars) {
     BarStage reversed({0, 5, 10}, {5, 5, 5}, 10, -10);
     reversed.plot->setBarCornerRadius(2);
     EXPECT_LT(reversed.plot->lengthInView(D("0.5")), 0);
-    EXPECT_EQ(reversed.drawn("fillPath"), 3);
+    // Each fill keeps its path for the bar's outline.
+    EXPECT_EQ(reversed.drawn("fillPathKeepingPath"), 3);
     gfx::Path middle = reversed.path(1);
     EXPECT_EQ(middle.pathBoundingBox().integral(), gfx::Rect(47, 0, 6, 50).integral());
     EXPECT_FALSE(middle.containsPoint({52.4f, 49.9f}));
@@ -141,7 +142,7 @@ TEST(CHTBarPlotTest, PerRecordFillAndLineStyleAnswers) {
     s.plot->renderAsVectorInContext(ctx);
     std::vector<std::string> painted;
     for (const auto& op : ctx.operations()) {
-        if (op.name == "fillPath") painted.push_back("fill");
+        if (op.name == "fillPath" || op.name == "fillPathKeepingPath") painted.push_back("fill");
         if (op.name == "strokePath") painted.push_back("stroke");
     }
     // Bar 0: plot's fill and line; 1: red fill and line; 2: line only; 3: fill only.
@@ -163,7 +164,7 @@ TEST(CHTBarPlotTest, GradientBarsAreFilledWithoutAClipAndLookAsClippedShadings) 
     s.plot->setBarCornerRadius(2);
     // One clip for the plot's own mask, none per bar.
     EXPECT_EQ(s.drawn("clip"), 1);
-    EXPECT_EQ(s.drawn("fillPathWithShading"), 3);
+    EXPECT_EQ(s.drawn("fillPathWithShadingKeepingPath"), 3);
 
     gfx::ImageContext filled({100, 100}, 2, gfx::YAxis::Up);
     s.plot->renderAsVectorInContext(filled);

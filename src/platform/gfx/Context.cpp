@@ -74,8 +74,7 @@ void Context::resetRoot(Float scale, YAxis axis, Float heightInPoints) {
 Context::State& Context::state() { return states_.back(); }
 const Context::State& Context::state() const { return states_.back(); }
 
-void Context::record(const char* name, std::initializer_list<Float> args) {
-    if (!log_) return;
+void Context::recordOperation(const char* name, std::initializer_list<Float> args) {
     log_->push_back({name, std::vector<Float>(args), userTransform()});
 }
 
@@ -237,6 +236,11 @@ void Context::fillPath() {
     record("fillPath");
     doFill(false, false);
     badPath_ = false;
+}
+
+void Context::fillPathKeepingPath() {
+    record("fillPathKeepingPath");
+    doFill(false, true);
 }
 
 void Context::eoFillPath() {
@@ -612,7 +616,7 @@ void Context::drawTiledImage(const Rect& tile, const Image& image) {
 namespace {
 
 bool drawableShading(const Shading& shading) {
-    return shading.function && shading.start.isFiniteValue() && shading.end.isFiniteValue() &&
+    return (shading.function || shading.ramp) && shading.start.isFiniteValue() && shading.end.isFiniteValue() &&
            finite({shading.startRadius, shading.endRadius});
 }
 
@@ -674,32 +678,57 @@ void Context::drawShading(const Shading& shading) {
 void Context::fillPathWithShading(const Shading& shading) {
     record("fillPathWithShading",
            {shading.start.x, shading.start.y, shading.end.x, shading.end.y, shading.startRadius, shading.endRadius});
+    fillWithShading(shading, false);
+}
+
+void Context::fillPathWithShadingKeepingPath(const Shading& shading) {
+    record("fillPathWithShadingKeepingPath",
+           {shading.start.x, shading.start.y, shading.end.x, shading.end.y, shading.startRadius, shading.endRadius});
+    fillWithShading(shading, true);
+}
+
+void Context::fillWithShading(const Shading& shading, bool keepPath) {
     if (badPath_ || !usable() || !drawableShading(shading)) {
-        resetPath();
-        badPath_ = false;
+        if (!keepPath) {
+            resetPath();
+            badPath_ = false;
+        }
         return;
     }
-    FillClosings closings(cr(), *pen_, false);
+    FillClosings closings(cr(), *pen_, keepPath);
     const bool oneEndExtended = shading.extendStart != shading.extendEnd && shading.type == Shading::Type::Axial;
     if (hasShadow() || state().alpha < 1 || oneEndExtended) {
         // A shadow, the global alpha and the cut of a one-sided extension
-        // belong to painting through a clip: paint that way.
+        // belong to painting through a clip: paint that way. Painting the
+        // shading sets the path aside and puts it back.
         CairoSavedState saved(cr());
         cairo_set_fill_rule(cr(), CAIRO_FILL_RULE_WINDING);
-        cairo_clip(cr());
-        pen_->reset();
+        if (keepPath) {
+            cairo_clip_preserve(cr());
+        } else {
+            cairo_clip(cr());
+            pen_->reset();
+        }
         drawShading(shading);
         return;
     }
     // The path's coverage times the pattern: what painting the pattern
     // through the path as a clip gives, without making the clip. The
-    // antialiasing in force is the one a clip would take.
+    // antialiasing in force is the one a clip would take. The source and
+    // the fill rule are put back by hand: a saved state copies the clip.
     PatternHandle pat = shadingPattern(shading);
-    CairoSavedState saved(cr());
+    const PatternHandle source = PatternHandle::reference(cairo_get_source(cr()));
+    const cairo_fill_rule_t rule = cairo_get_fill_rule(cr());
     cairo_set_fill_rule(cr(), CAIRO_FILL_RULE_WINDING);
     cairo_set_source(cr(), pat.get());
-    cairo_fill(cr());
-    pen_->reset();
+    if (keepPath) {
+        cairo_fill_preserve(cr());
+    } else {
+        cairo_fill(cr());
+        pen_->reset();
+    }
+    cairo_set_source(cr(), source.get());
+    cairo_set_fill_rule(cr(), rule);
 }
 
 // ---- Off-screen layers

@@ -84,7 +84,8 @@ struct Shading {
     std::vector<Float> breakpoints;
     // The function already sampled (sampleShadingFunction of the function
     // and breakpoints), for a caller that paints one ramp many times; when
-    // set, it is painted in place of sampling the function again.
+    // set, it is painted in place of sampling the function again, and the
+    // function may be left empty.
     std::shared_ptr<const ShadingRamp> ramp;
 
     static Shading axial(Point start, Point end, ShadingFunction function, bool extendStart = false,
@@ -189,6 +190,9 @@ public:
     void strokeLineSegments(const std::vector<Point>& points);
     // Paints the rect transparent (ignores colours, alpha and shadow).
     void clearRect(const Rect& rect);
+    // fillPath() leaving the current path in place, for a stroke of the
+    // same path after it.
+    void fillPathKeepingPath();
 
     // ---- Clipping (consumes the current path; only ever shrinks)
     void clip();
@@ -254,6 +258,8 @@ public:
     // winding), as clip() and drawShading() in a saved state would, and
     // leaves the clip as it is.
     void fillPathWithShading(const Shading& shading);
+    // The same leaving the current path in place.
+    void fillPathWithShadingKeepingPath(const Shading& shading);
 
     // ---- Off-screen layers
     // A layer of `size` points with a surface compatible with this context's,
@@ -306,7 +312,12 @@ private:
     };
     State& state();
     const State& state() const;
-    void record(const char* name, std::initializer_list<Float> args = {});
+    // Logs the operation on a recording context; inline, as every drawing
+    // call makes it and most contexts do not record.
+    void record(const char* name, std::initializer_list<Float> args = {}) {
+        if (log_) recordOperation(name, args);
+    }
+    void recordOperation(const char* name, std::initializer_list<Float> args);
     bool usable() const;
     bool applyTransform(const AffineTransform& t);
     void applyLine();
@@ -317,6 +328,7 @@ private:
     void withShadow(F paint, bool stroke);
     void drawImageImpl(const Rect& rect, const Image& image, bool flip);
     PatternHandle shadingPattern(const Shading& shading);
+    void fillWithShading(const Shading& shading, bool keepPath);
     // The path in user space, through the pen (each marks the path bad when
     // the point is not finite in device space).
     void penMoveTo(double x, double y);

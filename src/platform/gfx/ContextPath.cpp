@@ -241,8 +241,26 @@ Point Context::currentPoint() const {
 
 Rect Context::pathBoundingBox() const {
     // The box of every point of the path, control points included, as
-    // Path::boundingBox gives it, read straight from cairo's copy of the
-    // path: a plot asks for it once per bar.
+    // Path::boundingBox gives it: a plot asks for it once per bar. Under a
+    // transform that keeps the axes, a user coordinate follows its device
+    // coordinate alone and in order, so the pen's box of the fixed-point
+    // device coordinates cairo holds, its corners mapped back as cairo's
+    // copy maps every point, gives the same numbers as that copy; otherwise
+    // they are read from the copy.
+    cairo_matrix_t m;
+    cairo_get_matrix(cr(), &m);
+    double box[4];
+    bool empty = false;
+    if (m.xy == 0 && m.yx == 0 && pen_->deviceBox(box, &empty) &&
+        bool(cairo_has_current_point(cr())) == pen_->hasPoint()) {
+        if (empty) return Rect::null();
+        double xa = box[0], ya = box[1], xb = box[2], yb = box[3];
+        cairo_device_to_user(cr(), &xa, &ya);
+        cairo_device_to_user(cr(), &xb, &yb);
+        const Float x0 = std::min(Float(xa), Float(xb)), x1 = std::max(Float(xa), Float(xb));
+        const Float y0 = std::min(Float(ya), Float(yb)), y1 = std::max(Float(ya), Float(yb));
+        return {x0, y0, x1 - x0, y1 - y0};
+    }
     PathHandle cp(cairo_copy_path(cr()));
     if (!cp || cp->status != CAIRO_STATUS_SUCCESS) return Rect::null();
     Float x0 = INFINITY, y0 = INFINITY, x1 = -INFINITY, y1 = -INFINITY;

@@ -119,8 +119,6 @@ AffineTransform AffineTransform::invert() const {
     return {Float(ia), Float(ib), Float(ic), Float(id), Float(itx), Float(ity)};
 }
 
-Point AffineTransform::apply(const Point& p) const { return {a * p.x + c * p.y + tx, b * p.x + d * p.y + ty}; }
-
 Size AffineTransform::apply(const Size& s) const { return {a * s.width + c * s.height, b * s.width + d * s.height}; }
 
 Rect AffineTransform::apply(const Rect& r) const {

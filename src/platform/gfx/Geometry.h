@@ -122,7 +122,8 @@ struct AffineTransform {
     // The inverse, or this transform unchanged when it is not invertible.
     AffineTransform invert() const;
 
-    Point apply(const Point& p) const;
+    // Inline: drawing maps every point of a path.
+    Point apply(const Point& p) const { return {a * p.x + c * p.y + tx, b * p.x + d * p.y + ty}; }
     // Applies to the size as a vector (no translation).
     Size apply(const Size& s) const;
     // The bounding box of the transformed rectangle.

@@ -66,6 +66,13 @@ public:
     bool isEmpty() const { return elements_.empty(); }
     // Room for this many elements, for a path whose size is known before.
     void reserve(std::size_t elements) { elements_.reserve(elements); }
+    // Empty again, keeping the room: a path built anew for each of many
+    // shapes allocates once.
+    void clear() {
+        elements_.clear();
+        start_ = Point();
+        open_ = false;
+    }
     // The end point of the last element (the start of the subpath after a
     // close); Point::zero() for an empty path.
     Point currentPoint() const;

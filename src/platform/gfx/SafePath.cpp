@@ -17,6 +17,7 @@ constexpr int kMaxCurveDepth = 64;
 
 template <class F>
 void SafePath::clipped(F clip) {
+    boxKnown_ = false;
     if (direct_ && hasPoint_) {
         catchUp(stages_);
         sent_.last = current_;
@@ -26,7 +27,46 @@ void SafePath::clipped(F clip) {
     leaveDeviceSpace();
 }
 
+void SafePath::FixedBox::add(DevicePoint p) {
+    // Cairo's conversion to 24.8 fixed point rounds to the nearest, ties
+    // to even, as nearbyint does in the default rounding mode; the point
+    // lies within the safe square, so the product is exact.
+    const auto x = static_cast<long long>(std::nearbyint(p.x * 256)),
+               y = static_cast<long long>(std::nearbyint(p.y * 256));
+    if (!any) {
+        any = true;
+        x0 = x1 = x;
+        y0 = y1 = y;
+        return;
+    }
+    x0 = std::min(x0, x);
+    x1 = std::max(x1, x);
+    y0 = std::min(y0, y);
+    y1 = std::max(y1, y);
+}
+
+void SafePath::boxMove() {
+    if (!movePending_) return;
+    movePending_ = false;
+    box_.add(pendingMove_);
+}
+
+bool SafePath::deviceBox(double box[4], bool* empty) const {
+    if (!boxKnown_) return false;
+    FixedBox all = box_;
+    if (movePending_) all.add(pendingMove_);
+    *empty = !all.any;
+    box[0] = double(all.x0) / 256;
+    box[1] = double(all.y0) / 256;
+    box[2] = double(all.x1) / 256;
+    box[3] = double(all.y1) / 256;
+    return true;
+}
+
 void SafePath::reset() {
+    box_ = FixedBox();
+    boxKnown_ = true;
+    movePending_ = false;
     hasPoint_ = false;
     direct_ = true;
     segments_ = false;
@@ -40,6 +80,8 @@ void SafePath::moveTo(DevicePoint d, double x, double y) {
     current_ = start_ = d;
     if (isSafe(d)) {
         cairo_move_to(cr_, x, y);
+        movePending_ = true;
+        pendingMove_ = d;
         for (Stage& s : stages_) s.first = d;
         direct_ = true;
         subpathClipped_ = false;
@@ -55,6 +97,8 @@ void SafePath::lineTo(DevicePoint d, double x, double y) {
     segments_ = true;
     if (direct_ && isSafe(d)) {
         cairo_line_to(cr_, x, y);
+        boxMove();
+        box_.add(d);
     } else {
         clipped([&] { stageLine(0, d); });
     }
@@ -66,6 +110,10 @@ void SafePath::curveTo(DevicePoint d1, DevicePoint d2, DevicePoint d3, const dou
     segments_ = true;
     if (direct_ && isSafe(d1) && isSafe(d2) && isSafe(d3)) {
         cairo_curve_to(cr_, user[0], user[1], user[2], user[3], user[4], user[5]);
+        boxMove();
+        box_.add(d1);
+        box_.add(d2);
+        box_.add(d3);
     } else {
         clipped([&] { curvePieces(current_, d1, d2, d3, 0); });
     }
@@ -77,6 +125,7 @@ void SafePath::close() {
     if (!hasPoint_) return;
     if (direct_ && isSafe(start_)) {
         cairo_close_path(cr_);
+        boxMove();
     } else {
         clipped([&] { stageClose(0); });
     }

@@ -72,6 +72,14 @@ public:
     void curveTo(DevicePoint d1, DevicePoint d2, DevicePoint d3, const double user[6]);
     void close();
 
+    // The box, in device pixels, of every point of cairo's path (control
+    // points included) as cairo holds it in its 24.8 fixed point, when every
+    // point went to cairo directly (false otherwise). A move that another
+    // move follows before any segment is replaced by it, in cairo's path as
+    // in the box.
+    // `empty` when cairo's path has no point.
+    bool deviceBox(double box[4], bool* empty) const;
+
     // Whether a fill needs appendFillClosings().
     bool needsFillClosings() const { return !openClipped_.empty() || (segments_ && subpathClipped_); }
 
@@ -108,6 +116,16 @@ private:
     };
 
     static bool inside(int stage, DevicePoint p);
+
+    // The box of the points that reached cairo directly (see deviceBox),
+    // in cairo's fixed point.
+    struct FixedBox {
+        bool any = false;
+        long long x0 = 0, y0 = 0, x1 = 0, y1 = 0;
+        void add(DevicePoint p);
+    };
+    // The last move, while another move may still replace it, into the box.
+    void boxMove();
 
     // Where the segment from a to b (one inside the stage's half-plane, the
     // other not) crosses its edge.
@@ -166,6 +184,10 @@ private:
     Stage stages_[kStages];
     Sent sent_;
     std::vector<Closing> openClipped_;
+    FixedBox box_;
+    bool boxKnown_ = true;
+    bool movePending_ = false;
+    DevicePoint pendingMove_;
 };
 
 // Adds the rect (user space) to the context's path: as cairo's own

@@ -3,6 +3,7 @@
 #include <cairo.h>
 
 #include <cmath>
+#include <functional>
 #include <string>
 
 #include "GfxTestSupport.h"
@@ -136,6 +137,85 @@ TEST(ContextTest, RectOperationsLeaveTheCurrentPathAlone) {
     EXPECT_EQ(ctx.pathBoundingBox(), Rect(1, 1, 19, 19));
     ctx.fillPath();
     EXPECT_TRUE(ctx.isPathEmpty());
+}
+
+// The path's box is the box of cairo's copy of the path, to the last bit,
+// however the path is built and under a flip, a fractional scale and
+// translation (the pen's own box) or a rotation (the copy itself): a
+// gradient fill places its colours by it.
+TEST(ContextTest, PathBoxIsTheBoxOfCairosCopyOfThePath) {
+    struct Case {
+        const char* name;
+        std::function<void(Context&)> build;
+    };
+    const std::vector<Case> cases = {
+        {"lines",
+         [](Context& c) {
+             c.moveTo(1.3f, 2.7f);
+             c.lineTo(20.11f, 1.01f);
+             c.lineTo(7.77f, 19.5f);
+         }},
+        {"rounded bar",
+         [](Context& c) {
+             c.moveTo(30.5f, 10.5f);
+             c.addArcToPoint(30.5f, 70.3f, 20.5f, 70.3f, 2.6f);
+             c.addArcToPoint(10.5f, 70.3f, 10.5f, 10.5f, 2.6f);
+             c.lineTo(10.5f, 10.5f);
+             c.closePath();
+         }},
+        {"curves",
+         [](Context& c) {
+             c.moveTo(0, 0);
+             c.quadCurveTo(10.2f, 33.3f, 20.9f, 0.4f);
+             c.curveTo(-5, 3, 40, 41, 3, 3);
+         }},
+        {"moves without segments",
+         [](Context& c) {
+             c.moveTo(-40, -40);
+             c.moveTo(5, 5);
+             c.lineTo(9, 9);
+             c.moveTo(60, 60);
+         }},
+        {"a lone move", [](Context& c) { c.moveTo(5, 5); }},
+        {"close then line",
+         [](Context& c) {
+             c.moveTo(5, 5);
+             c.lineTo(9, 5);
+             c.closePath();
+             c.lineTo(4.2f, 8.9f);
+         }},
+        {"close alone",
+         [](Context& c) {
+             c.moveTo(5.5f, 6.5f);
+             c.closePath();
+         }},
+        {"far out",
+         [](Context& c) {
+             c.moveTo(5, 5);
+             c.lineTo(3e6f, 40);
+             c.lineTo(5, 75);
+         }},
+        {"rect after an operation",
+         [](Context& c) {
+             c.addRect({2.2f, 3.3f, 14.4f, 5.5f});
+             c.fillRect({0, 0, 2, 2});
+         }},
+    };
+    const std::vector<AffineTransform> transforms = {
+        AffineTransform(), AffineTransform(1, 0, 0, -1, 0, 80), AffineTransform(1.7f, 0, 0, 0.3f, 0.37f, -2.1f),
+        AffineTransform(-2.5f, 0, 0, 1.25f, 64.1f, 0.5f), AffineTransform::makeRotation(0.3f)};
+    for (const Case& c : cases)
+        for (std::size_t t = 0; t < transforms.size(); ++t) {
+            ImageContext ctx({50, 80});
+            ctx.concat(transforms[t]);
+            c.build(ctx);
+            const Rect copied = ctx.path().boundingBox();
+            const Rect box = ctx.pathBoundingBox();
+            EXPECT_EQ(box.isNull(), copied.isNull()) << c.name << " " << t;
+            if (!copied.isNull()) {
+                EXPECT_EQ(box, copied) << c.name << " " << t;
+            }
+        }
 }
 
 TEST(ContextTest, ArcToPointThroughTheContext) {
@@ -387,6 +467,57 @@ TEST(ContextTest, AKeptRampPaintsAsAFreshPatternWherever) {
             }
         EXPECT_LE(worst, 2) << l.start.x << "," << l.start.y << " to " << l.end.x << "," << l.end.y;
     }
+}
+
+// A fill that keeps the path, then a stroke of it, draws what the fill,
+// the path added again and the stroke draw: with a colour, with a shading
+// (alone and through a clip for a shadow or for a sampled ramp without its
+// function) and with a path reaching far beyond the surface.
+TEST(ContextTest, FillsKeepingThePathStrokeWhatThePathAddedAgainStrokes) {
+    Path bar;
+    bar.moveTo(30.5f, 10.5f);
+    bar.addArcToPoint(30.5f, 70.5f, 20.5f, 70.5f, 4);
+    bar.addArcToPoint(10.5f, 70.5f, 10.5f, 10.5f, 4);
+    bar.lineTo(10.5f, 10.5f);
+    bar.closeSubpath();
+    Path far;
+    far.moveTo(5, 5);
+    far.lineTo(3e6f, 40);
+    far.lineTo(5, 75);
+    const auto ramp = std::make_shared<const ShadingRamp>(sampleShadingFunction(hardEdge(), {}));
+    Shading rampOnly = Shading::axial({10, 0}, {31, 0}, ShadingFunction());
+    rampOnly.ramp = ramp;
+    enum class Fill { Colour, Shading, ShadowedShading, RampOnly };
+    for (const Path* path : {&bar, &far})
+        for (Fill fill : {Fill::Colour, Fill::Shading, Fill::ShadowedShading, Fill::RampOnly}) {
+            auto draw = [&](bool keep) {
+                auto ctx = std::make_unique<ImageContext>(Size(50, 80), 1, YAxis::Up);
+                ctx->setFillColor(kRed);
+                ctx->setStrokeColor(kBlue);
+                ctx->setLineWidth(1);
+                if (fill == Fill::ShadowedShading) ctx->setShadow({2, -2}, 1);
+                ctx->addPath(*path);
+                const Shading shading =
+                    fill == Fill::RampOnly ? rampOnly : Shading::axial({10, 0}, {31, 0}, hardEdge());
+                if (fill == Fill::Colour) keep ? ctx->fillPathKeepingPath() : ctx->fillPath();
+                else if (keep) ctx->fillPathWithShadingKeepingPath(shading);
+                else ctx->fillPathWithShading(shading);
+                if (!keep) ctx->addPath(*path);
+                ctx->setShadow({0, 0}, 0, std::nullopt);
+                ctx->strokePath();
+                return ctx->image();
+            };
+            auto kept = draw(true), added = draw(false);
+            int differing = 0, painted = 0;
+            for (int y = 0; y < 80; ++y)
+                for (int x = 0; x < 50; ++x) {
+                    auto p = kept->pixel(x, y), q = added->pixel(x, y);
+                    differing += p.r != q.r || p.g != q.g || p.b != q.b || p.a != q.a;
+                    painted += p.r > 0;
+                }
+            EXPECT_EQ(differing, 0) << (path == &far ? "far " : "bar ") << int(fill);
+            EXPECT_GT(painted, 100) << (path == &far ? "far " : "bar ") << int(fill);
+        }
 }
 
 TEST(ContextTest, RadialShadingIsPadded) {

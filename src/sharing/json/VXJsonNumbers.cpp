@@ -1,6 +1,7 @@
 #include "sharing/json/VXJsonNumbers.h"
 
 #include <algorithm>
+#include <array>
 #include <bit>
 #include <charconv>
 #include <cstddef>
@@ -10,6 +11,12 @@
 namespace {
 
 constexpr int maxExponent = 127;
+
+// The decimal's first word (its exponent and the fields packed with it), as
+// the platform lays them out; for constant fields the compiler folds it to
+// a constant.
+std::uint32_t fieldsWord(const base::Decimal& d) { return std::bit_cast<std::array<std::uint32_t, 5>>(d)[0]; }
+static_assert(offsetof(base::Decimal, mantissa) == sizeof(std::uint32_t), "the fields fill one word");
 constexpr int minExponent = -128;
 
 // The decimal of a checked number text of any length, through the
@@ -139,12 +146,12 @@ void VXJsonDecimalFromParts(const VXJsonNumberParts& parts, base::Decimal& d) {
     // The words in use follow from the mantissa's width; the words of a
     // zero decimal are zero already.
     const unsigned length = (static_cast<unsigned>(std::bit_width(mantissa)) + 15) / 16;
-    base::Decimal fields;
-    fields.exponent = static_cast<std::int8_t>(exponent);
-    fields.length = length;
-    fields.isNegative = parts.negative ? 1 : 0;
-    fields.isCompact = 1;
-    std::memcpy(static_cast<void*>(&d), &fields, offsetof(base::Decimal, mantissa));
+    // The word of fields is put together in a register: written field by
+    // field to memory and read back whole, it would stall the store.
+    const std::uint32_t fields = static_cast<std::uint8_t>(exponent) * fieldsWord({.exponent = 1}) +
+                                 length * fieldsWord({.length = 1}) +
+                                 (parts.negative ? fieldsWord({.isNegative = 1}) : 0) + fieldsWord({.isCompact = 1});
+    std::memcpy(static_cast<void*>(&d), &fields, sizeof fields);
     if constexpr (std::endian::native == std::endian::little) {
         std::memcpy(d.mantissa, &mantissa, sizeof mantissa);
     } else {

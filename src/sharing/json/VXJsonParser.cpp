@@ -1,5 +1,6 @@
 #include "sharing/json/VXJsonParser.h"
 
+#include <bit>
 #include <cstdint>
 #include <cstring>
 
@@ -13,7 +14,7 @@ std::optional<VXJsonValue> VXJsonParser::fragmentWithString(std::optional<std::s
     }
     depth_ = 0;
     depthLimit_ = maxDepth();
-    c_ = reinterpret_cast<const unsigned char*>(text->data());
+    begin_ = c_ = reinterpret_cast<const unsigned char*>(text->data());
     end_ = c_ + text->size();
     VXJsonArena* arena = VXJsonArena::create(keep_.get(), text->size());
     arena_ = arena;
@@ -28,7 +29,7 @@ std::optional<VXJsonValue> VXJsonParser::fragmentWithString(std::optional<std::s
             value.reset();
         }
     }
-    c_ = end_ = nullptr;
+    begin_ = c_ = end_ = nullptr;
     reset();
     // From here the document alone keeps the region.
     arena->finish();
@@ -117,16 +118,48 @@ void VXJsonParser::failElements(std::size_t count) {
     }
 }
 
+void VXJsonParser::FrameStack::grow() {
+    const std::size_t size = this->size();
+    const std::size_t capacity = size ? size * 2 : 64;
+    auto* data = static_cast<Frame*>(::operator new(capacity * sizeof(Frame)));
+    if (size) std::memcpy(static_cast<void*>(data), static_cast<const void*>(data_), size * sizeof(Frame));
+    ::operator delete(data_);
+    data_ = data;
+    top_ = data + size;
+    end_ = data + capacity;
+}
+
+namespace {
+
+// Moves `n` values byte for byte; the few of a small container without a
+// call.
+inline void moveValues(VXJsonValue* to, const VXJsonValue* from, std::size_t n) {
+    auto* out = reinterpret_cast<unsigned char*>(to);
+    const auto* in = reinterpret_cast<const unsigned char*>(from);
+    switch (n) {
+    case 1: std::memcpy(out, in, sizeof(VXJsonValue)); break;
+    case 2: std::memcpy(out, in, 2 * sizeof(VXJsonValue)); break;
+    case 3: std::memcpy(out, in, 3 * sizeof(VXJsonValue)); break;
+    case 4: std::memcpy(out, in, 4 * sizeof(VXJsonValue)); break;
+    default: std::memcpy(out, in, n * sizeof(VXJsonValue)); break;
+    }
+}
+
+}  // namespace
+
 void VXJsonParser::closeContainer() {
-    const Frame f = frames_.back();
-    frames_.pop_back();
+    const Frame f = frames_.pop();
     --depth_;
-    std::uint32_t* index = f.isObject ? dedupeKeys(f.firstValue, f.firstKey) : nullptr;
+    std::uint32_t* index = nullptr;
+    if (f.isObject && values_.size() - f.firstValue > 1) {
+        if (values_.size() - f.firstValue < VXJsonObject::indexThreshold) dedupeSmallObject(f.firstValue, f.firstKey);
+        else index = dedupeKeys(f.firstValue, f.firstKey);
+    }
     const std::size_t n = values_.size() - f.firstValue;
     if (n == 0) {
         // An empty container takes nothing from the region.
-        if (f.isObject) values_.emplace_back(VXJsonValue::Storage(VXJsonObject()));
-        else values_.emplace_back(VXJsonValue::Storage(VXJsonArray()));
+        if (f.isObject) values_.emplace_back(VXJsonObject());
+        else values_.emplace_back(VXJsonArray());
         return;
     }
     if (!f.isObject && f.firstValue == 0 && values_.block() && n * 2 >= values_.capacity()) {
@@ -138,11 +171,9 @@ void VXJsonParser::closeContainer() {
         header->arena = arena_;
         header->index = nullptr;
         arena_->adopt(block, sizeof(VXJsonListHeader) + n * sizeof(VXJsonValue));
-        values_.emplace_back(
-            VXJsonValue::Storage(VXJsonArray::inRegion(reinterpret_cast<VXJsonValue*>(header + 1), n)));
+        values_.emplace_back(VXJsonValue::InRegion{}, reinterpret_cast<VXJsonValue*>(header + 1), n);
         return;
     }
-    VXJsonValue* const first = values_.data() + f.firstValue;
     // Laid out in the region at its final size: the header, then the
     // elements, which take over the values' bytes.
     const std::size_t elementSize = f.isObject ? sizeof(VXJsonObject::Item) : sizeof(VXJsonValue);
@@ -152,69 +183,61 @@ void VXJsonParser::closeContainer() {
     header->index = index;
     if (!f.isObject) {
         auto* elements = reinterpret_cast<VXJsonValue*>(header + 1);
-        std::memcpy(static_cast<void*>(elements), static_cast<const void*>(first), n * sizeof(VXJsonValue));
+        moveValues(elements, values_.data() + f.firstValue, n);
         values_.dropMoved(f.firstValue);
-        values_.emplace_back(VXJsonValue::Storage(VXJsonArray::inRegion(elements, n)));
+        values_.emplace_back(VXJsonValue::InRegion{}, elements, n);
         return;
     }
     auto* items = reinterpret_cast<VXJsonObject::Item*>(header + 1);
-    for (std::size_t i = 0; i < n; ++i) {
-        auto* item = new (items + i) VXJsonObject::Item(VXJsonKey(keys_[f.firstKey + i], VXJsonKey::Shared{}), nullptr);
-        item->second.v_.relocateFrom(first[i].v_);
-    }
+    layOutItems(items, n, f.firstValue, f.firstKey);
     values_.dropMoved(f.firstValue);
-    keys_.erase(keys_.begin() + static_cast<std::ptrdiff_t>(f.firstKey), keys_.end());
-    VXJsonObject object;
-    object.items_ = VXJsonObject::Items::inRegion(items, n);
-    values_.emplace_back(VXJsonValue::Storage(std::move(object)));
+    keys_.resize(f.firstKey);
+    values_.emplace_back(VXJsonValue::InRegion{}, items, n);
+}
+
+void VXJsonParser::layOutItems(VXJsonObject::Item* items, std::size_t n, std::size_t firstValue, std::size_t firstKey) {
+    const VXJsonKey::Header* const* keys = keys_.data() + firstKey;
+    VXJsonValue* values = values_.data() + firstValue;
+    // Each key and value is made in its place in the item (the value
+    // taking over the stack's bytes), with no key made elsewhere first.
+    for (std::size_t i = 0; i < n; ++i) {
+        new (&items[i].first) VXJsonKey(keys[i], VXJsonKey::Shared{});
+        new (&items[i].second) VXJsonValue(std::move(values[i]));
+    }
+}
+
+bool VXJsonParser::sameKey(const VXJsonKey::Header* a, const VXJsonKey::Header* b) {
+    return a == b || (a->size == b->size && std::memcmp(a + 1, b + 1, a->size) == 0);
+}
+
+void VXJsonParser::takeOver(VXJsonValue* values, const VXJsonKey::Header** keys, std::size_t earlier,
+                            std::size_t later) {
+    std::memcpy(static_cast<void*>(&values[earlier]), static_cast<const void*>(&values[later]), sizeof(VXJsonValue));
+    keys[later] = nullptr;
+}
+
+bool VXJsonParser::dedupeSmallObject(std::size_t firstValue, std::size_t firstKey) {
+    // Each key is compared with those before it.
+    const std::size_t n = values_.size() - firstValue;
+    const VXJsonKey::Header** keys = keys_.data() + firstKey;
+    VXJsonValue* values = values_.data() + firstValue;
+    bool dropped = false;
+    for (std::size_t i = 1; i < n; ++i)
+        for (std::size_t j = 0; j < i; ++j)
+            if (keys[j] && sameKey(keys[j], keys[i])) {
+                takeOver(values, keys, j, i);
+                dropped = true;
+                break;
+            }
+    if (dropped) compactItems(firstValue, firstKey);
+    return dropped;
 }
 
 std::uint32_t* VXJsonParser::dedupeKeys(std::size_t firstValue, std::size_t firstKey) {
     const std::size_t n = values_.size() - firstValue;
     const VXJsonKey::Header** keys = keys_.data() + firstKey;
     VXJsonValue* values = values_.data() + firstValue;
-    auto text = [](const VXJsonKey::Header* key) {
-        return std::string_view(reinterpret_cast<const char*>(key + 1), key->size);
-    };
-    auto same = [&text](const VXJsonKey::Header* a, const VXJsonKey::Header* b) {
-        return a == b || text(a) == text(b);
-    };
-    // The later item's value takes the earlier one's place (the values lie
-    // in the region or need no freeing, so their bytes are simply dropped).
     bool dropped = false;
-    auto takeOver = [&](std::size_t earlier, std::size_t later) {
-        std::memcpy(static_cast<void*>(&values[earlier]), static_cast<const void*>(&values[later]),
-                    sizeof(VXJsonValue));
-        keys[later] = nullptr;
-        dropped = true;
-    };
-    auto compact = [&]() {
-        std::size_t out = 0;
-        for (std::size_t i = 0; i < n; ++i) {
-            if (!keys[i]) continue;
-            if (out != i) {
-                keys[out] = keys[i];
-                std::memcpy(static_cast<void*>(&values[out]), static_cast<const void*>(&values[i]),
-                            sizeof(VXJsonValue));
-            }
-            ++out;
-        }
-        values_.dropMoved(firstValue + out);
-        keys_.resize(firstKey + out);
-        return out;
-    };
-    if (n < VXJsonObject::indexThreshold) {
-        // Few keys: each is compared with those before it (the same key is
-        // mostly the same block of the region).
-        for (std::size_t i = 1; i < n; ++i)
-            for (std::size_t j = 0; j < i; ++j)
-                if (keys[j] && same(keys[j], keys[i])) {
-                    takeOver(j, i);
-                    break;
-                }
-        if (dropped) compact();
-        return nullptr;
-    }
     const std::size_t slots = VXJsonObject::tableSlots(n);
     auto* table =
         static_cast<std::uint32_t*>(arena_->allocate((slots + 1) * sizeof(std::uint32_t), alignof(std::uint32_t)));
@@ -223,15 +246,18 @@ std::uint32_t* VXJsonParser::dedupeKeys(std::size_t firstValue, std::size_t firs
         std::memset(table + 1, 0, slots * sizeof(std::uint32_t));
         const std::size_t mask = slots - 1;
         for (std::size_t i = 0; i < count; ++i) {
-            const std::string_view key = text(keys[i]);
-            for (std::size_t s = VXJsonObject::hashKey(key) & mask;; s = (s + 1) & mask) {
+            for (std::size_t s = VXJsonObject::hashKey(
+                                     std::string_view(reinterpret_cast<const char*>(keys[i] + 1), keys[i]->size)) &
+                                 mask;
+                 ; s = (s + 1) & mask) {
                 std::uint32_t& slot = table[1 + s];
                 if (slot == 0) {
                     slot = static_cast<std::uint32_t>(i + 1);
                     break;
                 }
-                if (dedupe && same(keys[slot - 1], keys[i])) {
-                    takeOver(slot - 1, i);
+                if (dedupe && sameKey(keys[slot - 1], keys[i])) {
+                    takeOver(values, keys, slot - 1, i);
+                    dropped = true;
                     break;
                 }
             }
@@ -240,28 +266,59 @@ std::uint32_t* VXJsonParser::dedupeKeys(std::size_t firstValue, std::size_t firs
     fill(n, true);
     if (dropped) {
         // The items move up: the table is made again for their places.
-        const std::size_t kept = compact();
-        fill(kept, false);
+        fill(compactItems(firstValue, firstKey), false);
     }
     return table;
 }
 
+std::size_t VXJsonParser::compactItems(std::size_t firstValue, std::size_t firstKey) {
+    const std::size_t n = values_.size() - firstValue;
+    const VXJsonKey::Header** keys = keys_.data() + firstKey;
+    VXJsonValue* values = values_.data() + firstValue;
+    std::size_t out = 0;
+    for (std::size_t i = 0; i < n; ++i) {
+        if (!keys[i]) continue;
+        if (out != i) {
+            keys[out] = keys[i];
+            std::memcpy(static_cast<void*>(&values[out]), static_cast<const void*>(&values[i]), sizeof(VXJsonValue));
+        }
+        ++out;
+    }
+    values_.dropMoved(firstValue + out);
+    keys_.resize(firstKey + out);
+    return out;
+}
+
 const VXJsonKey::Header* VXJsonParser::regionKey(std::string_view text) {
     // Documents repeat their keys object after object: a key seen before is
-    // found by a hash of its text, else its text goes into the region.
-    std::uint32_t hash = 2166136261u;
-    for (const char c : text) hash = (hash ^ static_cast<unsigned char>(c)) * 16777619u;
-    const VXJsonKey::Header*& slot = keyTable_[hash % keyTable_.size()];
-    if (slot && slot->size == text.size() &&
-        std::memcmp(reinterpret_cast<const char*>(slot + 1), text.data(), text.size()) == 0)
+    // found by a hash of its text, else its text goes into the region. The
+    // hash takes the first and the last eight bytes and the length, read
+    // whole where the key lies in the input with eight bytes to read.
+    const std::size_t size = text.size();
+    const auto* chars = reinterpret_cast<const unsigned char*>(text.data());
+    std::uint64_t first = 0;
+    std::uint64_t last = 0;
+    if (std::endian::native == std::endian::little && chars >= begin_ && end_ - chars >= 8) {
+        std::memcpy(&first, chars, sizeof first);
+        if (size < 8) first &= (std::uint64_t{1} << (8 * size)) - 1;
+    } else {
+        for (std::size_t i = 0; i < size && i < 8; ++i) first |= std::uint64_t{chars[i]} << (8 * i);
+    }
+    if (size > 8) std::memcpy(&last, chars + size - 8, sizeof last);
+    const std::uint64_t hash =
+        ((first * 0x9E3779B97F4A7C15ull) ^ (last * 0xC2B2AE3D27D4EB4Full) ^ size) * 0x165667B19E3779F9ull;
+    const std::size_t at = hash >> (64 - keyTableBits);
+    const VXJsonKey::Header*& slot = keyTable_[at];
+    if (slot && slot->size == size && keyWords_[at] == first && (size <= 8 || std::memcmp(slot + 1, chars, size) == 0))
         return slot;
     auto* block = static_cast<VXJsonKey::Header*>(
-        arena_->allocate(sizeof(VXJsonKey::Header) + text.size() + 1, alignof(VXJsonKey::Header)));
-    block->size = static_cast<std::uint32_t>(text.size());
-    char* chars = reinterpret_cast<char*>(block + 1);
-    if (!text.empty()) std::memcpy(chars, text.data(), text.size());
-    chars[text.size()] = '\0';
+        arena_->allocate(sizeof(VXJsonKey::Header) + size + 1, alignof(VXJsonKey::Header)));
+    block->size = static_cast<std::uint32_t>(size);
+    char* copy = reinterpret_cast<char*>(block + 1);
+    if (size) std::memcpy(copy, chars, size);
+    copy[size] = '\0';
     slot = block;
+    keyWords_[at] = first;
     return block;
 }
 
@@ -306,8 +363,7 @@ std::optional<VXJsonValue> VXJsonParser::scanValue() {
                     chars = static_cast<char*>(arena_->allocate(text.size(), 1));
                     std::memcpy(chars, text.data(), text.size());
                 }
-                values_.emplace_back(
-                    VXJsonValue::Storage::regionString(chars, text.size(), text.empty() ? nullptr : arena_));
+                values_.emplace_back(VXJsonValue::InRegion{}, chars, text.size(), text.empty() ? nullptr : arena_);
                 state = State::HaveValue;
                 break;
             }
@@ -329,12 +385,12 @@ std::optional<VXJsonValue> VXJsonParser::scanValue() {
                 break;
             case '[':
                 if (!enterContainer()) return fail();
-                frames_.push_back(Frame{false, values_.size(), keys_.size()});
+                frames_.push(false, values_.size(), keys_.size());
                 state = State::ArrayNext;
                 break;
             case '{':
                 if (!enterContainer()) return fail();
-                frames_.push_back(Frame{true, values_.size(), keys_.size()});
+                frames_.push(true, values_.size(), keys_.size());
                 state = State::ObjectNext;
                 break;
             case 't':

@@ -14,7 +14,7 @@ std::optional<VXJsonValue> VXJsonParser::fragmentWithString(std::optional<std::s
     }
     depth_ = 0;
     depthLimit_ = maxDepth();
-    begin_ = c_ = reinterpret_cast<const unsigned char*>(text->data());
+    c_ = reinterpret_cast<const unsigned char*>(text->data());
     end_ = c_ + text->size();
     VXJsonArena* arena = VXJsonArena::create(keep_.get(), text->size());
     arena_ = arena;
@@ -29,7 +29,7 @@ std::optional<VXJsonValue> VXJsonParser::fragmentWithString(std::optional<std::s
             value.reset();
         }
     }
-    begin_ = c_ = end_ = nullptr;
+    c_ = end_ = nullptr;
     reset();
     // From here the document alone keeps the region.
     arena->finish();
@@ -289,25 +289,19 @@ std::size_t VXJsonParser::compactItems(std::size_t firstValue, std::size_t first
     return out;
 }
 
-const VXJsonKey::Header* VXJsonParser::regionKey(std::string_view text) {
+const VXJsonKey::Header* VXJsonParser::regionKey(std::string_view text, std::uint64_t first) {
     // Documents repeat their keys object after object: a key seen before is
-    // found by a hash of its text, else its text goes into the region. The
-    // hash takes the first and the last eight bytes and the length, read
-    // whole where the key lies in the input with eight bytes to read.
+    // found by a hash of its text (its first and last eight bytes and its
+    // length), else its text goes into the region.
     const std::size_t size = text.size();
     const auto* chars = reinterpret_cast<const unsigned char*>(text.data());
-    std::uint64_t first = 0;
-    std::uint64_t last = 0;
-    if (std::endian::native == std::endian::little && chars >= begin_ && end_ - chars >= 8) {
-        std::memcpy(&first, chars, sizeof first);
-        if (size < 8) first &= (std::uint64_t{1} << (8 * size)) - 1;
-    } else {
-        for (std::size_t i = 0; i < size && i < 8; ++i) first |= std::uint64_t{chars[i]} << (8 * i);
+    std::uint64_t mixed = first ^ size;
+    if (size > 8) {
+        std::uint64_t last;
+        std::memcpy(&last, chars + size - 8, sizeof last);
+        mixed ^= last * 0xC2B2AE3D27D4EB4Full;
     }
-    if (size > 8) std::memcpy(&last, chars + size - 8, sizeof last);
-    const std::uint64_t hash =
-        ((first * 0x9E3779B97F4A7C15ull) ^ (last * 0xC2B2AE3D27D4EB4Full) ^ size) * 0x165667B19E3779F9ull;
-    const std::size_t at = hash >> (64 - keyTableBits);
+    const std::size_t at = (mixed * 0x9E3779B97F4A7C15ull) >> (64 - keyTableBits);
     const VXJsonKey::Header*& slot = keyTable_[at];
     if (slot && slot->size == size && keyWords_[at] == first && (size <= 8 || std::memcmp(slot + 1, chars, size) == 0))
         return slot;
@@ -461,14 +455,13 @@ std::optional<VXJsonValue> VXJsonParser::scanValue() {
                 state = State::HaveValue;
                 break;
             }
-            bool haveKey = false;
+            const VXJsonKey::Header* key = nullptr;
             if (current() == '"') {
                 ++c_;
-                std::string_view text;
-                haveKey = scanString(text);
-                if (haveKey) keys_.push_back(regionKey(text));
+                key = scanKey();
+                if (key) keys_.push_back(key);
             }
-            if (!haveKey) {
+            if (!key) {
                 addErrorWithCode(VXJsonErrorCode::Parse, "Object key string expected");
                 return failFrame();
             }

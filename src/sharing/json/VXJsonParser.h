@@ -67,8 +67,13 @@ private:
     // first.
     void failElements(std::size_t count);
     void reset();
-    // The key's text in the document's region, once for the document.
-    const VXJsonKey::Header* regionKey(std::string_view text);
+    // A key after its opening quote, in the document's region (regionKey);
+    // null when it is malformed.
+    const VXJsonKey::Header* scanKey();
+    // The key's text in the document's region, once for the document;
+    // `first` holds its first eight bytes, the first at the lowest (zeros
+    // after the end of a shorter key).
+    const VXJsonKey::Header* regionKey(std::string_view text, std::uint64_t first);
     // Drops the later of two items with the same key from the open object's
     // stacks (from `first` on), its value taking the earlier one's place;
     // makes the object's key table (null for a small object) in the region.
@@ -176,7 +181,6 @@ private:
         std::size_t capacity_ = 0;
     };
 
-    const unsigned char* begin_ = nullptr;
     const unsigned char* c_ = nullptr;
     const unsigned char* end_ = nullptr;
     // maxDepth() of the parse under way, asked once for it.

@@ -44,14 +44,12 @@ std::size_t utf8SequenceLength(const unsigned char* p, const unsigned char* end)
     return n;
 }
 
-// Where, among the eight bytes at p, the first one lies that ends a run of
-// a string (a byte below 0x20, a double quote, a backslash, or a byte from
-// 0x80 up); 8 when none does.
-inline unsigned firstSpecialByte(const unsigned char* p) {
+// Where, among the eight bytes of x (in memory order), the first one lies
+// that ends a run of a string (a byte below 0x20, a double quote, a
+// backslash, or a byte from 0x80 up); 8 when none does.
+inline unsigned firstSpecialByte(std::uint64_t x) {
     constexpr std::uint64_t ones = 0x0101010101010101ull;
     constexpr std::uint64_t highs = 0x8080808080808080ull;
-    std::uint64_t x;
-    std::memcpy(&x, p, sizeof x);
     const std::uint64_t quote = x ^ (ones * '"');
     const std::uint64_t backslash = x ^ (ones * '\\');
     // Each term marks a byte by its top bit; the lowest marked byte is
@@ -69,7 +67,9 @@ inline unsigned firstSpecialByte(const unsigned char* p) {
 // than eight bytes are left before end.
 inline const unsigned char* skipPlainAscii(const unsigned char* p, const unsigned char* end) {
     while (end - p >= 8) {
-        const unsigned k = firstSpecialByte(p);
+        std::uint64_t x;
+        std::memcpy(&x, p, sizeof x);
+        const unsigned k = firstSpecialByte(x);
         p += k;
         if (k < 8) break;
     }
@@ -251,6 +251,35 @@ bool VXJsonParser::scanNumber() {
         return false;
     }
     return true;
+}
+
+// RFC 8259, 4. Objects (the member's name, a string): https://www.rfc-editor.org/rfc/rfc8259#section-4
+const VXJsonKey::Header* VXJsonParser::scanKey() {
+    // Most keys are short plain ASCII: a key of up to seven such bytes ends
+    // with its quote within the eight bytes read at once, which are then
+    // its first bytes too.
+    if constexpr (std::endian::native == std::endian::little) {
+        if (end_ - c_ >= 8) {
+            std::uint64_t x;
+            std::memcpy(&x, c_, sizeof x);
+            const unsigned k = firstSpecialByte(x);
+            if (k < 8 && c_[k] == '"') {
+                const std::string_view text(reinterpret_cast<const char*>(c_), k);
+                c_ += k + 1;
+                return regionKey(text, x & ((std::uint64_t{1} << (8 * k)) - 1));
+            }
+        }
+    }
+    std::string_view text;
+    if (!scanString(text)) return nullptr;
+    std::uint64_t first = 0;
+    if (text.size() >= 8 && std::endian::native == std::endian::little) {
+        std::memcpy(&first, text.data(), sizeof first);
+    } else {
+        for (std::size_t i = 0; i < text.size() && i < 8; ++i)
+            first |= std::uint64_t{static_cast<unsigned char>(text[i])} << (8 * i);
+    }
+    return regionKey(text, first);
 }
 
 // RFC 8259, 7. Strings: https://www.rfc-editor.org/rfc/rfc8259#section-7

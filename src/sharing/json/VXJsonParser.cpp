@@ -147,22 +147,19 @@ inline void moveValues(VXJsonValue* to, const VXJsonValue* from, std::size_t n) 
 
 }  // namespace
 
-void VXJsonParser::closeContainer() {
-    const Frame f = frames_.pop();
+void VXJsonParser::closeArray() {
+    // The frame's fields are read one by one: a read of the frame whole,
+    // right after they were written one by one, would stall the store.
+    const std::size_t firstValue = frames_.back().firstValue;
+    frames_.drop();
     --depth_;
-    std::uint32_t* index = nullptr;
-    if (f.isObject && values_.size() - f.firstValue > 1) {
-        if (values_.size() - f.firstValue < VXJsonObject::indexThreshold) dedupeSmallObject(f.firstValue, f.firstKey);
-        else index = dedupeKeys(f.firstValue, f.firstKey);
-    }
-    const std::size_t n = values_.size() - f.firstValue;
+    const std::size_t n = values_.size() - firstValue;
     if (n == 0) {
-        // An empty container takes nothing from the region.
-        if (f.isObject) values_.emplace_back(VXJsonObject());
-        else values_.emplace_back(VXJsonArray());
+        // An empty array takes nothing from the region.
+        values_.emplace_back(VXJsonArray());
         return;
     }
-    if (!f.isObject && f.firstValue == 0 && values_.block() && n * 2 >= values_.capacity()) {
+    if (firstValue == 0 && values_.block() && n * 2 >= values_.capacity()) {
         // An array of every value on the stack, filling most of it: the
         // region takes over the stack's block, the elements staying where
         // they are, behind the header's room before them.
@@ -176,34 +173,49 @@ void VXJsonParser::closeContainer() {
     }
     // Laid out in the region at its final size: the header, then the
     // elements, which take over the values' bytes.
-    const std::size_t elementSize = f.isObject ? sizeof(VXJsonObject::Item) : sizeof(VXJsonValue);
     auto* header = static_cast<VXJsonListHeader*>(
-        arena_->allocate(sizeof(VXJsonListHeader) + n * elementSize, alignof(VXJsonListHeader)));
+        arena_->allocate(sizeof(VXJsonListHeader) + n * sizeof(VXJsonValue), alignof(VXJsonListHeader)));
     header->arena = arena_;
-    header->index = index;
-    if (!f.isObject) {
-        auto* elements = reinterpret_cast<VXJsonValue*>(header + 1);
-        moveValues(elements, values_.data() + f.firstValue, n);
-        values_.dropMoved(f.firstValue);
-        values_.emplace_back(VXJsonValue::InRegion{}, elements, n);
-        return;
-    }
-    auto* items = reinterpret_cast<VXJsonObject::Item*>(header + 1);
-    layOutItems(items, n, f.firstValue, f.firstKey);
-    values_.dropMoved(f.firstValue);
-    keys_.resize(f.firstKey);
-    values_.emplace_back(VXJsonValue::InRegion{}, items, n);
+    header->index = nullptr;
+    auto* elements = reinterpret_cast<VXJsonValue*>(header + 1);
+    moveValues(elements, values_.data() + firstValue, n);
+    values_.dropMoved(firstValue);
+    values_.emplace_back(VXJsonValue::InRegion{}, elements, n);
 }
 
-void VXJsonParser::layOutItems(VXJsonObject::Item* items, std::size_t n, std::size_t firstValue, std::size_t firstKey) {
+void VXJsonParser::closeObject() {
+    const std::size_t firstValue = frames_.back().firstValue;
+    const std::size_t firstKey = frames_.back().firstKey;
+    frames_.drop();
+    --depth_;
+    std::size_t n = values_.size() - firstValue;
+    std::uint32_t* index = nullptr;
+    if (n > 1) {
+        if (n < VXJsonObject::indexThreshold) dedupeSmallObject(firstValue, firstKey);
+        else index = dedupeKeys(firstValue, firstKey);
+        n = values_.size() - firstValue;
+    } else if (n == 0) {
+        // An empty object takes nothing from the region.
+        values_.emplace_back(VXJsonObject());
+        return;
+    }
+    // Laid out in the region at its final size: the header, then the items.
+    auto* header = static_cast<VXJsonListHeader*>(
+        arena_->allocate(sizeof(VXJsonListHeader) + n * sizeof(VXJsonObject::Item), alignof(VXJsonListHeader)));
+    header->arena = arena_;
+    header->index = index;
+    auto* items = reinterpret_cast<VXJsonObject::Item*>(header + 1);
+    // Each key and value is made in its place in the item, the value taking
+    // over the stack's bytes.
     const VXJsonKey::Header* const* keys = keys_.data() + firstKey;
     VXJsonValue* values = values_.data() + firstValue;
-    // Each key and value is made in its place in the item (the value
-    // taking over the stack's bytes), with no key made elsewhere first.
     for (std::size_t i = 0; i < n; ++i) {
         new (&items[i].first) VXJsonKey(keys[i], VXJsonKey::Shared{});
         new (&items[i].second) VXJsonValue(std::move(values[i]));
     }
+    values_.dropMoved(firstValue);
+    keys_.resize(firstKey);
+    values_.emplace_back(VXJsonValue::InRegion{}, items, n);
 }
 
 bool VXJsonParser::sameKey(const VXJsonKey::Header* a, const VXJsonKey::Header* b) {
@@ -436,7 +448,7 @@ std::optional<VXJsonValue> VXJsonParser::scanValue() {
             skipWhitespace();
             if (current() == ']') {
                 ++c_;
-                closeContainer();
+                closeArray();
                 state = State::HaveValue;
             } else {
                 state = State::Value;
@@ -451,7 +463,7 @@ std::optional<VXJsonValue> VXJsonParser::scanValue() {
             skipWhitespace();
             if (current() == '}') {
                 ++c_;
-                closeContainer();
+                closeObject();
                 state = State::HaveValue;
                 break;
             }

@@ -57,11 +57,10 @@ private:
     bool scanHexQuad(unsigned& value);
     bool scanNumber();
     bool scanLiteral(std::string_view rest, const char* error);
-    // Builds the innermost open container from the stacks, at its final size.
-    void closeContainer();
-    // Lays out the items of an object of `n` values from `firstValue` and
-    // keys from `firstKey` (its duplicates dropped) at `items`.
-    void layOutItems(VXJsonObject::Item* items, std::size_t n, std::size_t firstValue, std::size_t firstKey);
+    // Build the innermost open array or object from the stacks, at its
+    // final size.
+    void closeArray();
+    void closeObject();
     // Unwinds after a value of the open container `count` - 1 failed: each
     // of the first `count` open containers adds its own error, innermost
     // first.
@@ -126,7 +125,7 @@ private:
             top_->firstKey = firstKey;
             ++top_;
         }
-        Frame pop() { return *--top_; }
+        void drop() { --top_; }
         void clear() { top_ = data_; }
 
     private:

@@ -191,8 +191,14 @@ void VXJsonParser::closeObject() {
     std::size_t n = values_.size() - firstValue;
     std::uint32_t* index = nullptr;
     if (n > 1) {
-        if (n < VXJsonObject::indexThreshold) dedupeSmallObject(firstValue, firstKey);
-        else index = dedupeKeys(firstValue, firstKey);
+        // Two keys, the commonest case, are compared here.
+        if (n == 2) {
+            if (sameKey(keys_[firstKey], keys_[firstKey + 1])) dedupeSmallObject(firstValue, firstKey);
+        } else if (n < VXJsonObject::indexThreshold) {
+            dedupeSmallObject(firstValue, firstKey);
+        } else {
+            index = dedupeKeys(firstValue, firstKey);
+        }
         n = values_.size() - firstValue;
     } else if (n == 0) {
         // An empty object takes nothing from the region.

@@ -1,8 +1,6 @@
 #include "sharing/json/VXJsonNumbers.h"
 
 #include <algorithm>
-#include <array>
-#include <bit>
 #include <charconv>
 #include <cstddef>
 #include <cstdint>
@@ -11,12 +9,6 @@
 namespace {
 
 constexpr int maxExponent = 127;
-
-// The decimal's first word (its exponent and the fields packed with it), as
-// the platform lays them out; for constant fields the compiler folds it to
-// a constant.
-std::uint32_t fieldsWord(const base::Decimal& d) { return std::bit_cast<std::array<std::uint32_t, 5>>(d)[0]; }
-static_assert(offsetof(base::Decimal, mantissa) == sizeof(std::uint32_t), "the fields fill one word");
 constexpr int minExponent = -128;
 
 // The decimal of a checked number text of any length, through the
@@ -126,32 +118,6 @@ base::Decimal VXJsonDecimalFromText(std::string_view text) {
     return d;
 }
 
-namespace {
-
-// Writes the compact decimal mantissa × 10^exponent (the mantissa not
-// zero, the exponent in range) into a zero decimal in place.
-void setCompactDecimal(std::uint64_t mantissa, long exponent, bool negative, base::Decimal& d) {
-    // The words in use follow from the mantissa's width; the words of a
-    // zero decimal are zero already.
-    const unsigned length = (static_cast<unsigned>(std::bit_width(mantissa)) + 15) / 16;
-    // The word of fields is put together in a register: written field by
-    // field to memory and read back whole, it would stall the store.
-    const std::uint32_t fields = static_cast<std::uint8_t>(exponent) * fieldsWord({.exponent = 1}) +
-                                 length * fieldsWord({.length = 1}) + (negative ? fieldsWord({.isNegative = 1}) : 0) +
-                                 fieldsWord({.isCompact = 1});
-    std::memcpy(static_cast<void*>(&d), &fields, sizeof fields);
-    if constexpr (std::endian::native == std::endian::little) {
-        std::memcpy(d.mantissa, &mantissa, sizeof mantissa);
-    } else {
-        for (unsigned w = 0; w < length; ++w) {
-            d.mantissa[w] = static_cast<std::uint16_t>(mantissa & 0xFFFF);
-            mantissa >>= 16;
-        }
-    }
-}
-
-}  // namespace
-
 void VXJsonDecimalFromParts(const VXJsonNumberParts& parts, base::Decimal& d) {
     if (parts.significant > 19 || parts.exponent > 10000 || parts.exponent < -10000) {
         d = exactDecimal(parts.text);
@@ -169,7 +135,7 @@ void VXJsonDecimalFromParts(const VXJsonNumberParts& parts, base::Decimal& d) {
         d = exactDecimal(parts.text);  // overflow or rounding: the slow, exact way
         return;
     }
-    setCompactDecimal(mantissa, exponent, parts.negative, d);
+    VXJsonSetCompactDecimal(mantissa, exponent, parts.negative, d);
 }
 
 void VXJsonAppendDecimal(std::string& out, const base::Decimal& d) {

@@ -60,5 +60,17 @@ inline void VXJsonSetCompactDecimal(std::uint64_t mantissa, long exponent, bool 
         }
     }
 }
+// The same as VXJsonDecimalFromParts for a whole number below 10^19, of the
+// digits' value `mantissa`: the quick path of most numbers, inline.
+inline void VXJsonDecimalFromWhole(std::uint64_t mantissa, bool negative, base::Decimal& d) {
+    if (mantissa == 0) return;  // zero
+    // No trailing zero digits: at most 18 of them, which the exponent holds.
+    long exponent = 0;
+    while (mantissa % 10 == 0) {
+        mantissa /= 10;
+        ++exponent;
+    }
+    VXJsonSetCompactDecimal(mantissa, exponent, negative, d);
+}
 // Appends the decimal's plain text (digits, ".", no exponent).
 void VXJsonAppendDecimal(std::string& out, const base::Decimal& d);

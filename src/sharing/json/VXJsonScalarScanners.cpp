@@ -220,6 +220,12 @@ bool VXJsonParser::scanNumber() {
         long fraction = 0;
         digits(fraction);
         parts.exponent -= fraction;
+    } else if (at() != 'e' && at() != 'E' && significant <= 19) {
+        // A whole number, the commonest kind, never out of range: made where
+        // it stays at once.
+        c_ = p;
+        VXJsonDecimalFromWhole(parts.mantissa, parts.negative, *values_.emplace_back(base::Decimal{}).v_.asNumber());
+        return true;
     }
     if (at() == 'e' || at() == 'E') {
         ++p;

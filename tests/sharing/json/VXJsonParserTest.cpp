@@ -165,7 +165,11 @@ TEST(VXJsonParser, KeysOfEveryLengthAndSpellingMatchTheirDuplicates) {
         for (int i = 0; i < 20; ++i) large += ",\"other" + std::to_string(i) + "\":0";
         for (const std::string& between : {std::string(",\"x\":0"), large}) {
             VXJsonParser parser;
-            const std::string text = "[{\"" + key + "\":1" + between + ",\"" + escaped + "\":2},{\"" + key + "\":3}]";
+            std::string text = "[{\"" + key;
+            text += "\":1" + between;
+            text += ",\"" + escaped;
+            text += "\":2},{\"" + key;
+            text += "\":3}]";
             auto v = parser.objectWithString(text);
             ASSERT_TRUE(v) << text;
             const VXJsonObject& o = *v->asArray()->front().asObject();

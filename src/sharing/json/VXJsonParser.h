@@ -57,8 +57,8 @@ private:
     bool scanHexQuad(unsigned& value);
     bool scanNumber();
     bool scanLiteral(std::string_view rest, const char* error);
-    // Build the innermost open array or object from the stacks, at its
-    // final size.
+    // Each builds the innermost open array or object from the stacks, at
+    // its final size.
     void closeArray();
     void closeObject();
     // Unwinds after a value of the open container `count` - 1 failed: each
@@ -74,8 +74,8 @@ private:
     // after the end of a shorter key).
     const VXJsonKey::Header* regionKey(std::string_view text, std::uint64_t first);
     // Drops the later of two items with the same key from the open object's
-    // stacks (from `first` on), its value taking the earlier one's place;
-    // makes the object's key table (null for a small object) in the region.
+    // stacks (from `first` on), its value taking the earlier one's place,
+    // and makes the key table of this large object in the region.
     std::uint32_t* dedupeKeys(std::size_t firstValue, std::size_t firstKey);
     // The same for a small object (no table); whether any item was dropped.
     bool dedupeSmallObject(std::size_t firstValue, std::size_t firstKey);

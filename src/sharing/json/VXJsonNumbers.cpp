@@ -1,7 +1,6 @@
 #include "sharing/json/VXJsonNumbers.h"
 
 #include <algorithm>
-#include <bit>
 #include <charconv>
 #include <cstddef>
 #include <cstdint>
@@ -136,23 +135,7 @@ void VXJsonDecimalFromParts(const VXJsonNumberParts& parts, base::Decimal& d) {
         d = exactDecimal(parts.text);  // overflow or rounding: the slow, exact way
         return;
     }
-    // The words in use follow from the mantissa's width; the words of a
-    // zero decimal are zero already.
-    const unsigned length = (static_cast<unsigned>(std::bit_width(mantissa)) + 15) / 16;
-    base::Decimal fields;
-    fields.exponent = static_cast<std::int8_t>(exponent);
-    fields.length = length;
-    fields.isNegative = parts.negative ? 1 : 0;
-    fields.isCompact = 1;
-    std::memcpy(static_cast<void*>(&d), &fields, offsetof(base::Decimal, mantissa));
-    if constexpr (std::endian::native == std::endian::little) {
-        std::memcpy(d.mantissa, &mantissa, sizeof mantissa);
-    } else {
-        for (unsigned w = 0; w < length; ++w) {
-            d.mantissa[w] = static_cast<std::uint16_t>(mantissa & 0xFFFF);
-            mantissa >>= 16;
-        }
-    }
+    VXJsonSetCompactDecimal(mantissa, exponent, parts.negative, d);
 }
 
 void VXJsonAppendDecimal(std::string& out, const base::Decimal& d) {

@@ -3,6 +3,7 @@
 // heap stack of its own, so however deep the input nests (with maxDepth 0,
 // no limit at all) the machine stack stays flat.
 #include <array>
+#include <cstdint>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -56,19 +57,38 @@ private:
     bool scanHexQuad(unsigned& value);
     bool scanNumber();
     bool scanLiteral(std::string_view rest, const char* error);
-    // Builds the innermost open container from the stacks, at its final size.
-    void closeContainer();
+    // Each builds the innermost open array or object from the stacks, at
+    // its final size.
+    void closeArray();
+    void closeObject();
     // Unwinds after a value of the open container `count` - 1 failed: each
     // of the first `count` open containers adds its own error, innermost
     // first.
     void failElements(std::size_t count);
     void reset();
-    // The key's text in the document's region, once for the document.
-    const VXJsonKey::Header* regionKey(std::string_view text);
+    // A key after its opening quote, in the document's region (regionKey);
+    // null when it is malformed.
+    const VXJsonKey::Header* scanKey();
+    // The key's text in the document's region, once for the document;
+    // `first` holds its first eight bytes, the first at the lowest (zeros
+    // after the end of a shorter key).
+    const VXJsonKey::Header* regionKey(std::string_view text, std::uint64_t first);
     // Drops the later of two items with the same key from the open object's
-    // stacks (from `first` on), its value taking the earlier one's place;
-    // makes the object's key table (null for a small object) in the region.
+    // stacks (from `first` on), its value taking the earlier one's place,
+    // and makes the key table of this large object in the region.
     std::uint32_t* dedupeKeys(std::size_t firstValue, std::size_t firstKey);
+    // The same for a small object (no table); whether any item was dropped.
+    bool dedupeSmallObject(std::size_t firstValue, std::size_t firstKey);
+    // The same key: mostly the same block of the region, else the same text.
+    static bool sameKey(const VXJsonKey::Header* a, const VXJsonKey::Header* b);
+    // The later of two items with the same key gives its value to the
+    // earlier one, in its place, and is marked dropped (its key null); the
+    // values lie in the region or need no freeing, so their bytes are simply
+    // dropped.
+    static void takeOver(VXJsonValue* values, const VXJsonKey::Header** keys, std::size_t earlier, std::size_t later);
+    // Closes up the items dropped as duplicates (their keys null) from
+    // `firstValue` and `firstKey` on; how many are kept.
+    std::size_t compactItems(std::size_t firstValue, std::size_t firstKey);
 
     // The blocks this parser keeps for its next documents (VXJsonArena.h),
     // given up when the parser goes.
@@ -82,6 +102,37 @@ private:
 
     private:
         VXJsonArena::Keep* keep_;
+    };
+
+    // The open containers, innermost last: raw room that the parser keeps
+    // between documents and that grows (rarely) by doubling, so that opening
+    // a container is three stores.
+    class FrameStack {
+    public:
+        FrameStack() = default;
+        FrameStack(const FrameStack&) = delete;
+        FrameStack& operator=(const FrameStack&) = delete;
+        ~FrameStack() { ::operator delete(data_); }
+
+        bool empty() const { return top_ == data_; }
+        std::size_t size() const { return static_cast<std::size_t>(top_ - data_); }
+        const Frame& back() const { return top_[-1]; }
+        const Frame& operator[](std::size_t i) const { return data_[i]; }
+        void push(bool isObject, std::size_t firstValue, std::size_t firstKey) {
+            if (top_ == end_) grow();
+            top_->isObject = isObject;
+            top_->firstValue = firstValue;
+            top_->firstKey = firstKey;
+            ++top_;
+        }
+        void drop() { --top_; }
+        void clear() { top_ = data_; }
+
+    private:
+        void grow();
+        Frame* data_ = nullptr;
+        Frame* top_ = nullptr;
+        Frame* end_ = nullptr;
     };
 
     // The values of the open containers, innermost last. Values move in
@@ -139,7 +190,7 @@ private:
     // The values and keys of the open containers, innermost last; kept
     // between calls, at the size the largest document needed, so that
     // parsing one document after another reuses their room.
-    std::vector<Frame> frames_;
+    FrameStack frames_;
     ValueStack values_{keep_.get()};
     std::vector<const VXJsonKey::Header*> keys_;
     // The text of a string with escapes, while it is read.
@@ -147,6 +198,10 @@ private:
     // The region of the document being built.
     VXJsonArena* arena_ = nullptr;
     // The keys of the document put in its region so far, by a hash of their
-    // text (a later key with the same hash takes the slot).
-    std::array<const VXJsonKey::Header*, 1024> keyTable_{};
+    // text (a later key with the same hash takes the slot), and the first
+    // eight bytes of each (zeros after a shorter key's end), which tell a
+    // short key without a look at its text.
+    static constexpr std::size_t keyTableBits = 10;
+    std::array<const VXJsonKey::Header*, std::size_t{1} << keyTableBits> keyTable_{};
+    std::array<std::uint64_t, std::size_t{1} << keyTableBits> keyWords_{};
 };

@@ -386,6 +386,9 @@ private:
     friend class VXJsonParser;
     friend class VXJsonWriter;
     static constexpr std::size_t npos = static_cast<std::size_t>(-1);
+    // Takes the items as they are, their keys known to differ.
+    struct AsLaid {};
+    VXJsonObject(Items items, AsLaid) noexcept : items_(std::move(items)) {}
     // Small objects are searched in order; larger ones get a table of their
     // keys, hung off the items' block: open addressing over item numbers
     // plus one (0 for a free slot), slot count a power of two at least
@@ -501,12 +504,10 @@ private:
 
         // A string the parser made (and checked) in its region; it takes no
         // reference to the region.
-        static Storage regionString(const char* chars, std::size_t size, VXJsonArena* arena) noexcept {
-            Storage s;
-            s.tag_ = Type::String;
-            s.flags_ = validText;
-            s.setString(chars, size, arena);
-            return s;
+        struct RegionString {};
+        Storage(RegionString, const char* chars, std::size_t size, VXJsonArena* arena) noexcept
+            : tag_(Type::String), flags_(validText) {
+            setString(chars, size, arena);
         }
 
         Type type() const { return tag_; }
@@ -650,6 +651,17 @@ private:
         return v ? Storage(std::move(v)) : Storage();
     }
     explicit VXJsonValue(Storage&& s) noexcept : v_(std::move(s)) {}
+    // The parser's strings, arrays and objects, laid out in the document's
+    // region, made where they stay on its stack (a value made elsewhere and
+    // copied there would be read back whole just after being written in
+    // parts, which stalls the store).
+    struct InRegion {};
+    VXJsonValue(InRegion, const char* chars, std::size_t size, VXJsonArena* arena) noexcept
+        : v_(Storage::RegionString{}, chars, size, arena) {}
+    VXJsonValue(InRegion, VXJsonValue* elements, std::size_t size) noexcept
+        : v_(VXJsonArray::inRegion(elements, size)) {}
+    VXJsonValue(InRegion, VXJsonObject::Item* items, std::size_t size) noexcept
+        : v_(VXJsonObject(VXJsonObject::Items::inRegion(items, size), VXJsonObject::AsLaid{})) {}
     // Frees the array or object held: by plain recursion while the nesting
     // is shallow, else through releaseChildren.
     void releaseContainer();

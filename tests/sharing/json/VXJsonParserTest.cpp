@@ -1,6 +1,7 @@
 #include "sharing/json/VXJsonParser.h"
 
 #include <barrier>
+#include <cstdio>
 #include <thread>
 
 #include <gtest/gtest.h>
@@ -144,6 +145,58 @@ TEST(VXJsonParser, DuplicateKeysLastWins) {
     ASSERT_EQ(o.size(), 2u);
     EXPECT_EQ(o.keys(), (std::vector<std::string>{"a", "b"}));
     EXPECT_EQ(*o.find("a")->asNumber(), dec("3"));
+}
+
+TEST(VXJsonParser, KeysOfEveryLengthAndSpellingMatchTheirDuplicates) {
+    // Keys from empty to past sixteen bytes, short and long, plain and
+    // escaped, at the end of the text and not: the later value of each
+    // takes the earlier key's place, in a small object and in a large one.
+    for (std::size_t length = 0; length <= 17; ++length) {
+        std::string key;
+        for (std::size_t i = 0; i < length; ++i) key += static_cast<char>('a' + (i * 7 + length) % 26);
+        // The same key with its first character escaped.
+        std::string escaped;
+        if (length) {
+            char code[8];
+            std::snprintf(code, sizeof code, "\\u%04x", key[0]);
+            escaped = code + key.substr(1);
+        }
+        std::string large;
+        for (int i = 0; i < 20; ++i) large += ",\"other" + std::to_string(i) + "\":0";
+        for (const std::string& between : {std::string(",\"x\":0"), large}) {
+            VXJsonParser parser;
+            std::string text = "[{\"" + key;
+            text += "\":1" + between;
+            text += ",\"" + escaped;
+            text += "\":2},{\"" + key;
+            text += "\":3}]";
+            auto v = parser.objectWithString(text);
+            ASSERT_TRUE(v) << text;
+            const VXJsonObject& o = *v->asArray()->front().asObject();
+            EXPECT_EQ(o.items().front().first, key) << text;
+            EXPECT_EQ(*o.items().front().second.asNumber(), dec("2")) << text;
+            EXPECT_EQ(o.find(key), &o.items().front().second) << text;
+            EXPECT_EQ(v->asArray()->back().asObject()->items().front().first, key) << text;
+        }
+        VXJsonParser parser;
+        auto v = parser.objectWithString("{\"" + key + "\":1}");
+        ASSERT_TRUE(v) << key;
+        EXPECT_EQ(v->asObject()->items().front().first, key);
+    }
+    // Far more keys than the parser remembers: each still finds its own.
+    std::string text = "[{";
+    for (int i = 0; i < 3000; ++i) text += (i ? ",\"key" : "\"key") + std::to_string(i) + "\":" + std::to_string(i);
+    text += ",\"key7\":\"again\"},{\"key1234\":1,\"key1234\":2}]";
+    VXJsonParser parser;
+    auto v = parser.objectWithString(text);
+    ASSERT_TRUE(v);
+    const VXJsonObject& o = *v->asArray()->front().asObject();
+    ASSERT_EQ(o.size(), 3000u);
+    EXPECT_EQ(*o.items()[7].second.asString(), "again");
+    EXPECT_EQ(*o.find("key2999")->asNumber(), dec("2999"));
+    const VXJsonObject& last = *v->asArray()->back().asObject();
+    ASSERT_EQ(last.size(), 1u);
+    EXPECT_EQ(*last.find("key1234")->asNumber(), dec("2"));
 }
 
 TEST(VXJsonParser, EndOfInput) {

@@ -9,11 +9,18 @@
 // "<decimal>;<double>;<integer>": the decimal's exact plain text, its
 // double as the shortest text that reads back to it, and its whole number
 // (truncated toward zero, clamped to 64 bits).
+//
+// With --tree, "ok" is followed instead by a blank and the whole value in a
+// canonical form: n, t and f for null, true and false; #N for a number (its
+// decimal's plain text); s followed by the UTF-8 bytes in hex and a colon for
+// a string; [a,b] for an array; {k=v,k=v} for an object, its keys as
+// strings, in the object's order.
 #include <charconv>
 #include <cstdio>
 #include <iostream>
 #include <optional>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "sharing/json/VXJsonParser.h"
@@ -53,9 +60,49 @@ void appendNumbers(std::string& out, const VXJsonValue& root) {
     }
 }
 
+const char hexDigits[] = "0123456789abcdef";
+
+void appendString(std::string& out, std::string_view text) {
+    out += 's';
+    for (const char c : text) {
+        const auto b = static_cast<unsigned char>(c);
+        out += hexDigits[b >> 4];
+        out += hexDigits[b & 15];
+    }
+    out += ':';
+}
+
+// The texts compared are nested a few dozen deep at most.
+void appendTree(std::string& out, const VXJsonValue& v) {
+    if (v.isNull()) out += 'n';
+    else if (const bool* b = v.asBool()) out += *b ? 't' : 'f';
+    else if (const base::Decimal* d = v.asNumber()) out += '#' + d->toString();
+    else if (const auto text = v.asString()) appendString(out, *text);
+    else if (const VXJsonArray* a = v.asArray()) {
+        out += '[';
+        for (std::size_t i = 0; i < a->size(); ++i) {
+            if (i) out += ',';
+            appendTree(out, (*a)[i]);
+        }
+        out += ']';
+    } else if (const VXJsonObject* o = v.asObject()) {
+        out += '{';
+        bool first = true;
+        for (const auto& item : *o) {
+            if (!first) out += ',';
+            first = false;
+            appendString(out, item.first.view());
+            out += '=';
+            appendTree(out, item.second);
+        }
+        out += '}';
+    }
+}
+
 }  // namespace
 
-int main() {
+int main(int argc, char** argv) {
+    const bool tree = argc > 1 && std::string_view(argv[1]) == "--tree";
     std::ios::sync_with_stdio(false);
     VXJsonParser parser;
     parser.setMaxDepth(0);
@@ -80,7 +127,12 @@ int main() {
             out = "error";
         } else {
             out = "ok";
-            appendNumbers(out, *value);
+            if (tree) {
+                out += ' ';
+                appendTree(out, *value);
+            } else {
+                appendNumbers(out, *value);
+            }
         }
         out += '\n';
         std::cout << out;

@@ -433,12 +433,12 @@ void CHTGradient::fillPath(gfx::Context& context, bool keepPath) const {
     // Filling the path with the shading paints what clipping to the path
     // and painting the shading would, without a clip for every shape.
     auto shading = newShadingForRect(box, context);
-    if (keepPath) {
-        if (shading) context.fillPathWithShadingKeepingPath(*shading);
-    } else if (shading) {
-        context.fillPathWithShading(*shading);
+    if (!shading) {
+        if (!keepPath) context.beginPath();
+    } else if (keepPath) {
+        context.fillPathWithShadingKeepingPath(*shading);
     } else {
-        context.beginPath();
+        context.fillPathWithShading(*shading);
     }
 }
 

@@ -1,7 +1,10 @@
 #include "platform/base/Digest.h"
 
 #include <gtest/gtest.h>
+#include <openssl/evp.h>
+#include <openssl/hmac.h>
 
+#include <random>
 #include <set>
 
 namespace {
@@ -34,6 +37,55 @@ TEST(Digest, Sha1AndHmacSha1MatchPublishedVectors) {
             "%26oauth_token%3Dnnch734d00sl2jdk%26oauth_version%3D1.0%26size%3Doriginal")),
         "tR3+Ty81lMeYAr/Fid0kMTYa/WM=");
     EXPECT_EQ(base::hmacSha1("", "").size(), 20u);
+}
+
+// The TLS library's digests, an independent reference.
+Data referenceDigest(const EVP_MD* md, const Data& bytes) {
+    unsigned char out[EVP_MAX_MD_SIZE];
+    unsigned int len = 0;
+    EXPECT_EQ(EVP_Digest(bytes.data(), bytes.size(), out, &len, md, nullptr), 1);
+    return Data(out, out + len);
+}
+
+Data referenceHmacSha1(const Data& key, const Data& message) {
+    unsigned char out[EVP_MAX_MD_SIZE];
+    unsigned int len = 0;
+    static const unsigned char empty = 0;
+    EXPECT_NE(HMAC(EVP_sha1(), key.empty() ? &empty : key.data(), static_cast<int>(key.size()),
+                   message.empty() ? &empty : message.data(), message.size(), out, &len),
+              nullptr);
+    return Data(out, out + len);
+}
+
+Data randomBytes(std::mt19937& gen, std::size_t n) {
+    Data out(n);
+    for (auto& b : out) b = static_cast<std::uint8_t>(gen());
+    return out;
+}
+
+// Every length up to five blocks (each place the end-of-message padding can
+// fall: one block or two), then longer messages, keys shorter and longer
+// than a block, all bytes random from a fixed seed.
+TEST(Digest, Md5Sha1AndHmacAgreeWithAnIndependentImplementationOnGeneratedMessages) {
+    std::mt19937 gen(20261213);
+    std::vector<std::size_t> lengths;
+    for (std::size_t n = 0; n <= 320; ++n) lengths.push_back(n);
+    for (int i = 0; i < 40; ++i) lengths.push_back(321 + gen() % 20000);
+    int compared = 0;
+    for (std::size_t n : lengths) {
+        const Data message = randomBytes(gen, n);
+        ASSERT_EQ(base::md5(message), referenceDigest(EVP_md5(), message)) << n << " bytes";
+        ASSERT_EQ(base::sha1(message), referenceDigest(EVP_sha1(), message)) << n << " bytes";
+        const Data key = randomBytes(gen, n < 200 ? n : gen() % 200);
+        ASSERT_EQ(base::hmacSha1(key, message), referenceHmacSha1(key, message))
+            << key.size() << "-byte key, " << n << " bytes";
+        compared += 3;
+    }
+    EXPECT_EQ(compared, 3 * 361);
+    // A long run of one byte, where a fault in carrying the length would show.
+    const Data million(1000000, 'a');
+    EXPECT_EQ(base::hexString(base::sha1(million)), "34aa973cd4c4daa4f61eeb2bdbad27316534016f");  // FIPS 180 example
+    EXPECT_EQ(base::md5(million), referenceDigest(EVP_md5(), million));
 }
 
 TEST(Digest, Base64PlainAndWithLineBreaks) {

@@ -2,34 +2,49 @@
 
 #include <cmath>
 
-#include <unicode/datefmt.h>
-#include <unicode/dtfmtsym.h>
-#include <unicode/locid.h>
-#include <unicode/smpdtfmt.h>
-#include <unicode/timezone.h>
-#include <unicode/unistr.h>
+#include "platform/base/IcuLibrary.h"
 
 namespace base {
 
 namespace {
 
-std::string toUtf8(const icu::UnicodeString& s) {
-    std::string out;
-    s.toUTF8String(out);
-    return out;
+UDateFormatStyle icuStyle(DateFormatterStyle s) {
+    switch (s) {
+    case DateFormatterStyle::None: return UDAT_NONE;
+    case DateFormatterStyle::Short: return UDAT_SHORT;
+    case DateFormatterStyle::Medium: return UDAT_MEDIUM;
+    case DateFormatterStyle::Long: return UDAT_LONG;
+    case DateFormatterStyle::Full: return UDAT_FULL;
+    }
+    return UDAT_NONE;
 }
 
-icu::UnicodeString fromUtf8(const std::string& s) { return icu::UnicodeString::fromUTF8(s); }
+// Closes a format of ICU's, which only an opened ICU can have made.
+struct FormatCloser {
+    void operator()(UDateFormat* format) const { icu()->udat_close(format); }
+};
+using FormatPointer = std::unique_ptr<UDateFormat, FormatCloser>;
 
-icu::DateFormat::EStyle icuStyle(DateFormatterStyle s) {
-    switch (s) {
-    case DateFormatterStyle::None: return icu::DateFormat::kNone;
-    case DateFormatterStyle::Short: return icu::DateFormat::kShort;
-    case DateFormatterStyle::Medium: return icu::DateFormat::kMedium;
-    case DateFormatterStyle::Long: return icu::DateFormat::kLong;
-    case DateFormatterStyle::Full: return icu::DateFormat::kFull;
-    }
-    return icu::DateFormat::kNone;
+struct CalendarCloser {
+    void operator()(UCalendar* calendar) const { icu()->ucal_close(calendar); }
+};
+
+// The identifier of the zone a time zone's identifier gives (a custom one
+// such as "GMT+5" in its normal form, an unknown one as "Etc/Unknown"), or
+// of the system's zone for "".
+std::string zoneIdentifier(const IcuFunctions& f, const std::string& zone) {
+    if (zone.empty())
+        return utf8FromIcu(f, icuWritten([&](UChar* buffer, int32_t capacity, UErrorCode* status) {
+                               return f.ucal_getDefaultTimeZone(buffer, capacity, status);
+                           }));
+    const std::u16string id = icuText(f, zone);
+    UErrorCode status = U_ZERO_ERROR;
+    std::unique_ptr<UCalendar, CalendarCloser> calendar(
+        f.ucal_open(id.data(), static_cast<int32_t>(id.size()), nullptr, UCAL_GREGORIAN, &status));
+    if (U_FAILURE(status) || !calendar) return UCAL_UNKNOWN_ZONE_ID;
+    return utf8FromIcu(f, icuWritten([&](UChar* buffer, int32_t capacity, UErrorCode* s) {
+                           return f.ucal_getTimeZoneID(calendar.get(), buffer, capacity, s);
+                       }));
 }
 
 }  // namespace
@@ -42,46 +57,58 @@ struct DateFormatter::Impl {
     DateFormatterStyle dateStyle = DateFormatterStyle::None;
     DateFormatterStyle timeStyle = DateFormatterStyle::None;
     // Built lazily from the settings above; null when no pattern applies.
-    mutable std::unique_ptr<icu::SimpleDateFormat> format;
+    mutable FormatPointer format;
     mutable bool dirty = true;
 
-    icu::Locale icuLocale() const {
-        return localeId.empty() ? icu::Locale::getDefault() : icu::Locale::createCanonical(localeId.c_str());
+    // The locale's name, an explicit one in its canonical form.
+    std::string localeName(const IcuFunctions& f) const {
+        if (localeId.empty()) return f.uloc_getDefault();
+        char name[ULOC_FULLNAME_CAPACITY + 1] = {};
+        UErrorCode status = U_ZERO_ERROR;
+        const int32_t n = f.uloc_canonicalize(localeId.c_str(), name, ULOC_FULLNAME_CAPACITY, &status);
+        if (U_FAILURE(status) || n < 0 || n > ULOC_FULLNAME_CAPACITY) return {};
+        return std::string(name, static_cast<std::size_t>(n));
     }
 
-    icu::TimeZone* icuZone() const {
-        return zoneId.empty() ? icu::TimeZone::createDefault() : icu::TimeZone::createTimeZone(fromUtf8(zoneId));
-    }
-
-    std::string stylePattern() const {
+    std::string stylePattern(const IcuFunctions& f) const {
         if (dateStyle == DateFormatterStyle::None && timeStyle == DateFormatterStyle::None) return {};
-        std::unique_ptr<icu::DateFormat> df(
-            icu::DateFormat::createDateTimeInstance(icuStyle(dateStyle), icuStyle(timeStyle), icuLocale()));
-        auto* sdf = dynamic_cast<icu::SimpleDateFormat*>(df.get());
-        if (!sdf) return {};
-        icu::UnicodeString p;
-        sdf->toPattern(p);
-        return toUtf8(p);
+        UErrorCode status = U_ZERO_ERROR;
+        const std::string locale = localeName(f);
+        FormatPointer styled(
+            f.udat_open(icuStyle(timeStyle), icuStyle(dateStyle), locale.c_str(), nullptr, -1, nullptr, -1, &status));
+        if (U_FAILURE(status) || !styled) return {};
+        return utf8FromIcu(f, icuWritten([&](UChar* buffer, int32_t capacity, UErrorCode* s) {
+                               return f.udat_toPattern(styled.get(), false, buffer, capacity, s);
+                           }));
     }
 
-    std::string pattern() const { return hasExplicitPattern ? explicitPattern : stylePattern(); }
+    std::string pattern() const {
+        if (hasExplicitPattern) return explicitPattern;
+        const IcuFunctions* f = icu();
+        return f ? stylePattern(*f) : std::string();
+    }
 
-    icu::SimpleDateFormat* get() const {
+    UDateFormat* get() const {
         if (!dirty) return format.get();
         dirty = false;
         format.reset();
-        std::string p = pattern();
+        const IcuFunctions* f = icu();
+        if (!f) return nullptr;
+        const std::u16string p = icuText(*f, pattern());
         if (p.empty()) return nullptr;
+        const std::string locale = localeName(*f);
+        const std::u16string zone = icuText(*f, zoneId);
         UErrorCode status = U_ZERO_ERROR;
-        auto f = std::make_unique<icu::SimpleDateFormat>(fromUtf8(p), icuLocale(), status);
-        if (U_FAILURE(status)) return nullptr;
-        f->adoptTimeZone(icuZone());
+        FormatPointer made(f->udat_open(UDAT_PATTERN, UDAT_PATTERN, locale.c_str(),
+                                        zoneId.empty() ? nullptr : zone.data(), static_cast<int32_t>(zone.size()),
+                                        p.data(), static_cast<int32_t>(p.size()), &status));
+        if (U_FAILURE(status) || !made) return nullptr;
         // Strict: no invented dates ("31/Feb"), no stray blanks or digits
         // for names, but "MMM" accepts the full month name as well.
-        f->setLenient(false);
+        f->udat_setLenient(made.get(), false);
         status = U_ZERO_ERROR;
-        f->setBooleanAttribute(UDAT_PARSE_MULTIPLE_PATTERNS_FOR_MATCH, true, status);
-        format = std::move(f);
+        f->udat_setBooleanAttribute(made.get(), UDAT_PARSE_MULTIPLE_PATTERNS_FOR_MATCH, true, &status);
+        format = std::move(made);
         return format.get();
     }
 };
@@ -152,16 +179,15 @@ void DateFormatter::setLocale(const std::string& identifier) {
 
 std::string DateFormatter::locale() const {
     std::lock_guard lock(mutex_);
-    return impl_->icuLocale().getName();
+    const IcuFunctions* f = icu();
+    return f ? impl_->localeName(*f) : impl_->localeId;
 }
 
 bool DateFormatter::setTimeZone(const std::string& identifier) {
     std::lock_guard lock(mutex_);
     if (!identifier.empty()) {
-        std::unique_ptr<icu::TimeZone> tz(icu::TimeZone::createTimeZone(fromUtf8(identifier)));
-        icu::UnicodeString id;
-        tz->getID(id);
-        if (id == icu::UnicodeString(UCAL_UNKNOWN_ZONE_ID)) return false;
+        const IcuFunctions* f = icu();
+        if (!f || zoneIdentifier(*f, identifier) == UCAL_UNKNOWN_ZONE_ID) return false;
     }
     impl_->zoneId = identifier;
     impl_->dirty = true;
@@ -170,43 +196,52 @@ bool DateFormatter::setTimeZone(const std::string& identifier) {
 
 std::string DateFormatter::timeZone() const {
     std::lock_guard lock(mutex_);
-    std::unique_ptr<icu::TimeZone> tz(impl_->icuZone());
-    icu::UnicodeString id;
-    tz->getID(id);
-    return toUtf8(id);
+    const IcuFunctions* f = icu();
+    return f ? zoneIdentifier(*f, impl_->zoneId) : impl_->zoneId;
 }
 
 std::string DateFormatter::stringFromDate(Date date) const {
     std::lock_guard lock(mutex_);
-    auto* f = impl_->get();
-    double t = date.timeIntervalSince1970();
-    if (!f || !std::isfinite(t)) return {};
-    icu::UnicodeString out;
-    f->format(static_cast<UDate>(t * 1000.0), out);
-    return toUtf8(out);
+    UDateFormat* format = impl_->get();
+    const double t = date.timeIntervalSince1970();
+    if (!format || !std::isfinite(t)) return {};
+    const IcuFunctions& f = *icu();
+    return utf8FromIcu(f, icuWritten([&](UChar* buffer, int32_t capacity, UErrorCode* status) {
+                           return f.udat_format(format, static_cast<UDate>(t * 1000.0), buffer, capacity, nullptr,
+                                                status);
+                       }));
 }
 
 std::optional<Date> DateFormatter::dateFromString(const std::string& text) const {
     std::lock_guard lock(mutex_);
-    auto* f = impl_->get();
-    if (!f) return std::nullopt;
-    icu::UnicodeString s = fromUtf8(text);
-    icu::ParsePosition pos(0);
-    UDate d = f->parse(s, pos);
-    if (pos.getErrorIndex() >= 0 || pos.getIndex() == 0 || pos.getIndex() != s.length()) return std::nullopt;
+    UDateFormat* format = impl_->get();
+    if (!format) return std::nullopt;
+    const IcuFunctions& f = *icu();
+    const std::u16string s = icuText(f, text);
+    int32_t end = 0;
+    UErrorCode status = U_ZERO_ERROR;
+    const UDate d = f.udat_parse(format, s.data(), static_cast<int32_t>(s.size()), &end, &status);
+    if (U_FAILURE(status) || end == 0 || static_cast<std::size_t>(end) != s.size()) return std::nullopt;
     return Date(d / 1000.0);
 }
 
 std::vector<std::string> DateFormatter::monthSymbols() const {
     std::lock_guard lock(mutex_);
+    const IcuFunctions* f = icu();
+    if (!f) return {};
+    // The names come with a format of the locale.
+    const std::string locale = impl_->localeName(*f);
+    static constexpr UChar kMonth[] = u"MMMM";
     UErrorCode status = U_ZERO_ERROR;
-    icu::DateFormatSymbols symbols(impl_->icuLocale(), status);
-    if (U_FAILURE(status)) return {};
-    int32_t n = 0;
-    const icu::UnicodeString* list = symbols.getMonths(n);
+    FormatPointer format(f->udat_open(UDAT_PATTERN, UDAT_PATTERN, locale.c_str(), nullptr, -1, kMonth, -1, &status));
+    if (U_FAILURE(status) || !format) return {};
+    const int32_t n = f->udat_countSymbols(format.get(), UDAT_MONTHS);
     std::vector<std::string> out;
-    out.reserve(n > 0 ? std::size_t(n) : 0);
-    for (int32_t i = 0; i < n; ++i) out.push_back(toUtf8(list[i]));
+    out.reserve(n > 0 ? static_cast<std::size_t>(n) : 0);
+    for (int32_t i = 0; i < n; ++i)
+        out.push_back(utf8FromIcu(*f, icuWritten([&](UChar* buffer, int32_t capacity, UErrorCode* s) {
+            return f->udat_getSymbols(format.get(), UDAT_MONTHS, i, buffer, capacity, s);
+        })));
     return out;
 }
 

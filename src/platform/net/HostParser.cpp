@@ -1,7 +1,5 @@
 #include "platform/net/HostParser.h"
 
-#include <unicode/uidna.h>
-
 #include <algorithm>
 #include <array>
 #include <charconv>
@@ -9,6 +7,7 @@
 #include <limits>
 #include <vector>
 
+#include "platform/base/IcuLibrary.h"
 #include "platform/base/Strings.h"
 #include "platform/base/UTF8.h"
 #include "platform/net/PercentEncoding.h"
@@ -216,10 +215,12 @@ std::optional<std::string> domainToASCII(const std::string& domain) {
         for (std::string_view label : splitDots(lowered)) punycode = punycode || label.substr(0, 4) == "xn--";
         if (!punycode) return lowered;
     }
-    static UIDNA* idna = [] {
+    const base::IcuFunctions* icu = base::icu();
+    static UIDNA* idna = [icu]() -> UIDNA* {
+        if (!icu) return nullptr;
         UErrorCode status = U_ZERO_ERROR;
         UIDNA* made =
-            uidna_openUTS46(UIDNA_CHECK_BIDI | UIDNA_CHECK_CONTEXTJ | UIDNA_NONTRANSITIONAL_TO_ASCII, &status);
+            icu->uidna_openUTS46(UIDNA_CHECK_BIDI | UIDNA_CHECK_CONTEXTJ | UIDNA_NONTRANSITIONAL_TO_ASCII, &status);
         return U_SUCCESS(status) ? made : nullptr;
     }();
     if (!idna || domain.size() > static_cast<std::size_t>(std::numeric_limits<std::int32_t>::max() / 4))
@@ -228,8 +229,8 @@ std::optional<std::string> domainToASCII(const std::string& domain) {
     UIDNAInfo info = UIDNA_INFO_INITIALIZER;
     UErrorCode status = U_ZERO_ERROR;
     const std::int32_t length =
-        uidna_nameToASCII_UTF8(idna, domain.data(), static_cast<std::int32_t>(domain.size()), out.data(),
-                               static_cast<std::int32_t>(out.size()), &info, &status);
+        icu->uidna_nameToASCII_UTF8(idna, domain.data(), static_cast<std::int32_t>(domain.size()), out.data(),
+                                    static_cast<std::int32_t>(out.size()), &info, &status);
     constexpr std::uint32_t kAllowed = UIDNA_ERROR_EMPTY_LABEL | UIDNA_ERROR_LABEL_TOO_LONG |
                                        UIDNA_ERROR_DOMAIN_NAME_TOO_LONG | UIDNA_ERROR_LEADING_HYPHEN |
                                        UIDNA_ERROR_TRAILING_HYPHEN | UIDNA_ERROR_HYPHEN_3_4;

@@ -25,6 +25,13 @@ std::uint32_t bigEndianWord(const unsigned char* p) {
     return std::uint32_t{p[0]} << 24 | std::uint32_t{p[1]} << 16 | std::uint32_t{p[2]} << 8 | std::uint32_t{p[3]};
 }
 
+// A block's working words are added into the chaining state, word by word
+// (modulo 2^32).
+template <std::size_t N>
+void addWords(std::array<std::uint32_t, N>& state, const std::array<std::uint32_t, N>& words) {
+    for (std::size_t i = 0; i < N; ++i) state[i] += words[i];
+}
+
 // MD5's compression of one 64-byte block, RFC 1321 section 3.4: four rounds
 // of sixteen steps, each with its function of b, c and d (F, G, H, I), its
 // message word, its constant T[i] = floor(2^32 * |sin(i + 1)|) and its shift.
@@ -63,10 +70,7 @@ struct Md5Rounds {
             c = b;
             b = next;
         }
-        state[0] += a;
-        state[1] += b;
-        state[2] += c;
-        state[3] += d;
+        addWords(state, {a, b, c, d});
     }
 };
 
@@ -97,11 +101,7 @@ struct Sha1Rounds {
             b = a;
             a = next;
         }
-        state[0] += a;
-        state[1] += b;
-        state[2] += c;
-        state[3] += d;
-        state[4] += e;
+        addWords(state, {a, b, c, d, e});
     }
 };
 

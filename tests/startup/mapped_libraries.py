@@ -27,6 +27,10 @@ def mapped(program, home, script):
     env = dict(os.environ, HOME=home, XDG_DATA_HOME=os.path.join(home, "data"),
                XDG_CONFIG_HOME=os.path.join(home, "config"), XDG_CACHE_HOME=os.path.join(home, "cache"),
                LD_DEBUG="files", LD_DEBUG_OUTPUT=log)
+    # In the sanitizer build the program's end would report the font caches
+    # that fontconfig keeps for the life of the process; what it maps is
+    # the question here.
+    env["ASAN_OPTIONS"] = ":".join(filter(None, [os.environ.get("ASAN_OPTIONS"), "detect_leaks=0"]))
     run = subprocess.run([program, "--headless", "--script", os.path.join(home, "script.txt")], env=env,
                          stdout=subprocess.DEVNULL, stderr=subprocess.PIPE, text=True, timeout=120)
     if run.returncode != 0:
